@@ -1,0 +1,40 @@
+# Astrelon: `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_GENERATOR ?= Ninja
+
+.PHONY: all setup build run test sanitize bench format clean
+
+all: build
+
+setup:
+	@bash tools/setup.sh
+
+build: setup
+	cmake -S . -B build -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build build -j $(JOBS)
+
+run: build
+	@bash tools/run.sh build
+
+test: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+# AddressSanitizer + UndefinedBehaviorSanitizer for every test, ThreadSanitizer for the threaded ones.
+sanitize: setup
+	cmake -S . -B build-asan -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=address
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build-tsan -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=thread
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threaded
+
+bench: build
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+format:
+	find model integrator display shell platform tests bench tools -name '*.cpp' -o -name '*.h' \
+	    | xargs -r clang-format -i
+
+clean:
+	rm -rf build build-asan build-tsan

@@ -1,0 +1,52 @@
+#include "model/particle_list.h"
+
+#include "model/memory_blocks.h"
+#include "model/simulation_settings.h"
+
+ParticleRecord* ParticleListHead = nullptr;
+
+namespace {
+double MassOfClass(int massClass, double massScale) {
+    if (massClass == MASS_LIGHT) {
+        return massScale;
+    }
+    if (massClass == MASS_MEDIUM) {
+        return massScale * 10.0;
+    }
+    return massScale * 100.0;
+}
+} // namespace
+
+ParticleRecord* CreateParticleRecord(std::int16_t x, std::int16_t y, const SpriteEntry& sprite) {
+    auto* record = static_cast<ParticleRecord*>(AllocBlock(1, sizeof(ParticleRecord)));
+    record->x = x;
+    record->y = y;
+    record->image = sprite.image;
+    record->mask = sprite.mask;
+    record->bitmapInfo = sprite.bitmapInfo;
+    record->mass = MassOfClass(SimulationSettings.MassClass, SimulationSettings.MassScale);
+    // Link and count last: the simulation thread may load the list as soon as the count is reached.
+    int placed = SimulationSettings.PlacedCount;
+    record->next = placed > 0 ? ParticleListHead : nullptr;
+    ParticleListHead = record;
+    SimulationSettings.PlacedCount.Publish(placed + 1);
+    return record;
+}
+
+void SetParticleVelocity(ParticleRecord* record, std::int16_t pointerX, std::int16_t pointerY) {
+    std::int32_t dx = static_cast<std::int32_t>(pointerX) - static_cast<std::int32_t>(record->x);
+    std::int32_t dy = static_cast<std::int32_t>(pointerY) - static_cast<std::int32_t>(record->y);
+    record->vx = static_cast<double>(dx) * SimulationSettings.SpeedScale;
+    record->vy = static_cast<double>(dy) * SimulationSettings.SpeedScale;
+}
+
+void FreeParticleList() {
+    ParticleRecord* record = ParticleListHead;
+    int placed = SimulationSettings.PlacedCount;
+    for (int visited = 0; visited < placed; ++visited) {
+        ParticleRecord* before = visited + 1 < placed ? record->next : nullptr;
+        FreeBlock(record);
+        record = before;
+    }
+    SimulationSettings.PlacedCount = 0;
+}
