@@ -39,17 +39,18 @@ void BM_CheckpointFastPath(benchmark::State& state) {
 BENCHMARK(BM_CheckpointFastPath)->UseRealTime();
 
 std::atomic<bool> stopBusy{false};
+std::atomic<long> busyCounter{0};
 
 DWORD BusyWithCheckpoints(LPVOID) {
-    long counter = 0;
     while (!stopBusy.load(std::memory_order_relaxed)) {
-        benchmark::DoNotOptimize(++counter);
+        busyCounter.fetch_add(1, std::memory_order_relaxed);
         ThreadCheckpoint();
     }
     return 0;
 }
 
-// One SuspendThread against a thread that is running, then the ResumeThread that lets it go on.
+// One SuspendThread against a thread that is running its loop. Between two measurements the
+// thread is resumed and seen counting again, so that every suspension meets it running.
 void BM_SuspendBusyThread(benchmark::State& state) {
     stopBusy = false;
     HANDLE thread = CreateThread(nullptr, 0, BusyWithCheckpoints, nullptr, 0, nullptr);
@@ -57,7 +58,10 @@ void BM_SuspendBusyThread(benchmark::State& state) {
     for (auto _ : state) {
         SuspendThread(thread);
         state.PauseTiming();
+        long held = busyCounter.load();
         ResumeThread(thread);
+        while (busyCounter.load() < held + 100) {
+        }
         state.ResumeTiming();
     }
     stopBusy = true;
