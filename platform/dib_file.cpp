@@ -174,6 +174,26 @@ BOOL DecodeBitmapFile(const BYTE* bytes, SIZE_T length, DibImage& image) {
     return TRUE;
 }
 
+BOOL DecodeIconImage(const BYTE* dib, SIZE_T length, DibImage& image) {
+    image = DibImage{};
+    DibLayout layout{};
+    if (dib == nullptr || !ReadInfoHeader(dib, length, true, layout)) {
+        return Fail(image);
+    }
+    const SIZE_T rowsOffset = layout.headerBytes + SIZE_T{4} * layout.colours;
+    if (!DecodeRows(layout, dib + layout.headerBytes, dib + rowsOffset, length - rowsOffset,
+                    image)) {
+        return Fail(image);
+    }
+    const SIZE_T maskOffset =
+        rowsOffset + static_cast<SIZE_T>(RowStride(layout.width, layout.bitCount)) *
+                         static_cast<SIZE_T>(layout.rows);
+    if (!DecodeAndMask(dib + maskOffset, length - maskOffset, image)) {
+        return Fail(image);
+    }
+    return TRUE;
+}
+
 BOOL DecodeIconFile(const BYTE* bytes, SIZE_T length, DibImage& image) {
     image = DibImage{};
     if (bytes == nullptr || length < ICON_DIR_BYTES + ICON_ENTRY_BYTES) {
@@ -193,21 +213,5 @@ BOOL DecodeIconFile(const BYTE* bytes, SIZE_T length, DibImage& image) {
         return Fail(image);
     }
     // Everything of the image, mask included, must lie within the bytes its entry gives.
-    const BYTE* dib = bytes + imageOffset;
-    DibLayout layout{};
-    if (!ReadInfoHeader(dib, imageBytes, true, layout)) {
-        return Fail(image);
-    }
-    const SIZE_T rowsOffset = layout.headerBytes + SIZE_T{4} * layout.colours;
-    if (!DecodeRows(layout, dib + layout.headerBytes, dib + rowsOffset, imageBytes - rowsOffset,
-                    image)) {
-        return Fail(image);
-    }
-    const SIZE_T maskOffset =
-        rowsOffset + static_cast<SIZE_T>(RowStride(layout.width, layout.bitCount)) *
-                         static_cast<SIZE_T>(layout.rows);
-    if (!DecodeAndMask(dib + maskOffset, imageBytes - maskOffset, image)) {
-        return Fail(image);
-    }
-    return TRUE;
+    return DecodeIconImage(bytes + imageOffset, imageBytes, image);
 }

@@ -24,6 +24,11 @@ struct DibImage {
 // on failure FALSE, with `image` left empty.
 BOOL DecodeBitmapFile(const BYTE* bytes, SIZE_T length, DibImage& image);
 
+// Decodes one image of an icon file as it is stored there: information header (with twice the
+// picture's height), palette, colour rows, AND mask rows. TRUE on success; on failure FALSE,
+// with `image` left empty.
+BOOL DecodeIconImage(const BYTE* bytes, SIZE_T length, DibImage& image);
+
 // Decodes the first image of an icon file: its colour bitmap and its AND mask. TRUE on
 // success; on failure FALSE, with `image` left empty.
 BOOL DecodeIconFile(const BYTE* bytes, SIZE_T length, DibImage& image);

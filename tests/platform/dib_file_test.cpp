@@ -89,6 +89,14 @@ Bytes IconFile() {
     return file;
 }
 
+// One header field of a valid file set to a hostile value: (offset, byte width, value).
+struct FieldChange {
+    const char* what;
+    std::size_t at;
+    int width;
+    std::uint32_t value;
+};
+
 DWORD Grey(int index) {
     return static_cast<DWORD>(index) * 0x111111;
 }
@@ -138,15 +146,9 @@ TEST(DibFile, EachDepthDecodesTopRowFirst) {
 }
 
 TEST(DibFile, HostileBitmapHeadersAreRefused) {
-    // Each case changes one field of a valid 4-bit file: (offset, byte width, value).
+    // Each case changes one field of a valid 4-bit file.
     constexpr std::size_t INFO = 14;
-    struct Case {
-        const char* what;
-        std::size_t at;
-        int width;
-        std::uint32_t value;
-    };
-    const Case cases[] = {
+    const FieldChange cases[] = {
         {"not a bitmap file", 0, 2, 'B' | 'A' << 8},
         {"file size beyond the buffer", 2, 4, 200},
         {"rows beyond the buffer", 10, 4, 118 + 9},
@@ -173,7 +175,7 @@ TEST(DibFile, HostileBitmapHeadersAreRefused) {
         {"a colour count that overflows", INFO + 32, 4, 0x40000001u},
         {"a pixel beyond a 2-colour palette", INFO + 32, 4, 2},
     };
-    for (const Case& c : cases) {
+    for (const FieldChange& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes file = FourBitFile();
         PutAt(file, c.at, c.value, c.width);
@@ -223,17 +225,17 @@ TEST(DibFile, IconGivesColoursAndItsMask) {
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.pixels, (std::vector<DWORD>{Grey(5), Grey(12), Grey(9), Grey(10)}));
     EXPECT_EQ(image.transparent, (Bytes{0, 1, 0, 0}));
+
+    // The same image on its own, as an icon file stores it after its directory.
+    DibImage alone;
+    ASSERT_EQ(DecodeIconImage(file.data() + 22, file.size() - 22, alone), TRUE);
+    EXPECT_EQ(alone.pixels, image.pixels);
+    EXPECT_EQ(alone.transparent, image.transparent);
 }
 
 TEST(DibFile, HostileIconHeadersAreRefused) {
     constexpr std::size_t DIB = 22;
-    struct Case {
-        const char* what;
-        std::size_t at;
-        int width;
-        std::uint32_t value;
-    };
-    const Case cases[] = {
+    const FieldChange cases[] = {
         {"reserved field set", 0, 2, 1},
         {"a cursor, not an icon", 2, 2, 2},
         {"no images", 4, 2, 0},
@@ -247,7 +249,7 @@ TEST(DibFile, HostileIconHeadersAreRefused) {
         {"negative stored height", DIB + 8, 4, static_cast<std::uint32_t>(-4)},
         {"a compressed image (not a DIB header)", DIB, 4, 0x474E5089u},
     };
-    for (const Case& c : cases) {
+    for (const FieldChange& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes file = IconFile();
         PutAt(file, c.at, c.value, c.width);
