@@ -7,8 +7,9 @@
 
 #include <vector>
 
-// The largest width or height accepted; far above any picture the program ships.
-constexpr LONG DIB_MAX_SIDE = 16384;
+// The largest width or height accepted: far above any picture the program ships, and small
+// enough that a decoded picture stays within 64 MiB whatever the file claims.
+constexpr LONG DIB_MAX_SIDE = 4096;
 
 // A decoded picture: `pixels` holds width * height colours 0x00RRGGBB, top row first.
 // `transparent` is filled for icons only: one entry per pixel, 1 where the icon's AND mask
