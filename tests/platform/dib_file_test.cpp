@@ -187,9 +187,8 @@ TEST(DibFile, HostileBitmapHeadersAreRefused) {
     }
 }
 
-TEST(DibFile, HugeSidesFailOnTheBufferLengthWithoutOverflow) {
-    // Largest accepted sides, 24 bits: the row bytes times the rows exceed 32 bits' worth of
-    // arithmetic only if computed narrowly; the tiny buffer must be what refuses them.
+TEST(DibFile, LargestSidesWithTooFewBytesAreRefused) {
+    // The largest sides the decoder accepts, with a few bytes of rows: refused on the length.
     const Bytes file = BitmapFile(InfoHeader(DIB_MAX_SIDE, -DIB_MAX_SIDE, 24, 0), {}, {1, 2, 3, 0});
     DibImage image;
     EXPECT_EQ(DecodeBitmapFile(file.data(), file.size(), image), FALSE);
