@@ -1,0 +1,34 @@
+// The display snapshot: what the view is drawn from while a run lives and after it has ended.
+// The simulation thread writes the positions while the interface thread may paint from them, so
+// every position element is stored and loaded whole (relaxed atomic access through the helpers).
+#pragma once
+
+#include "platform/win32_types.h"
+
+#include <atomic>
+
+struct DisplaySnapshotRecord {
+    HDC* image;         // each particle's picture, borrowed from the sprite catalogue
+    HDC* mask;          // its mask, borrowed likewise
+    BITMAP* bitmapInfo; // copy of the picture's description; only width and height are read
+    double* x;          // latest predicted position; simulated pixels, before any view offset
+    double* y;
+    double* z;
+    int count; // elements in each array: the particle count of the run that built it
+};
+
+// Valid while SnapshotValid is set: the run publishes that flag once all six arrays exist.
+extern DisplaySnapshotRecord DisplaySnapshot;
+
+// One whole position element: the simulation thread stores, the interface thread loads.
+inline void StoreSnapshotValue(double* array, int index, double value) {
+    std::atomic_ref<double>(array[index]).store(value, std::memory_order_relaxed);
+}
+inline double ReadSnapshotValue(const double* array, int index) {
+    return std::atomic_ref<double>(const_cast<double*>(array)[index])
+        .load(std::memory_order_relaxed);
+}
+
+// Gives back every snapshot array that exists and clears SnapshotValid. Only once the simulation
+// thread has ended: it frees what a run that was ended early had allocated, too.
+void FreeDisplaySnapshot();

@@ -1,0 +1,49 @@
+// The run's working arrays and scalars.
+#include "integrator/integrator_state.h"
+
+#include "model/memory_blocks.h"
+
+IntegratorStateRecord IntegratorState{};
+int ParticleCount = 0;
+double CurrentTime = 0.0;
+double OutputTime = 0.0;
+int CurrentParticle = -1;
+double NewForce[3] = {0.0, 0.0, 0.0};
+long long CycleCount = 0;
+
+namespace {
+using ArrayField = double* IntegratorStateRecord::*;
+
+constexpr ArrayField ALLOCATION_ORDER[WORKING_ARRAY_COUNT] = {
+    &IntegratorStateRecord::PosX,           &IntegratorStateRecord::PosY,
+    &IntegratorStateRecord::PosZ,           &IntegratorStateRecord::VelX,
+    &IntegratorStateRecord::VelY,           &IntegratorStateRecord::VelZ,
+    &IntegratorStateRecord::Time0,          &IntegratorStateRecord::Mass,
+    &IntegratorStateRecord::StepSize,       &IntegratorStateRecord::HalfForceX,
+    &IntegratorStateRecord::HalfForceY,     &IntegratorStateRecord::HalfForceZ,
+    &IntegratorStateRecord::SixthForceDotX, &IntegratorStateRecord::SixthForceDotY,
+    &IntegratorStateRecord::SixthForceDotZ, &IntegratorStateRecord::Diff1X,
+    &IntegratorStateRecord::Diff1Y,         &IntegratorStateRecord::Diff1Z,
+    &IntegratorStateRecord::Diff2X,         &IntegratorStateRecord::Diff2Y,
+    &IntegratorStateRecord::Diff2Z,         &IntegratorStateRecord::Diff3X,
+    &IntegratorStateRecord::Diff3Y,         &IntegratorStateRecord::Diff3Z,
+    &IntegratorStateRecord::Time1,          &IntegratorStateRecord::Time2,
+    &IntegratorStateRecord::Time3,          &IntegratorStateRecord::PreviousX,
+    &IntegratorStateRecord::PreviousY,      &IntegratorStateRecord::PreviousZ,
+};
+} // namespace
+
+void AllocWorkingArrays(int count) {
+    for (ArrayField field : ALLOCATION_ORDER) {
+        IntegratorState.*field = static_cast<double*>(AllocBlock(count, sizeof(double)));
+    }
+}
+
+void FreeWorkingArrays() {
+    for (ArrayField field : ALLOCATION_ORDER) {
+        if (IntegratorState.*field != nullptr) {
+            FreeBlock(IntegratorState.*field);
+            IntegratorState.*field = nullptr;
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// The working state of one run (thirty per-particle arrays and its scalars) and the display
+// snapshot that a run builds, keeps up to date and leaves behind for repainting.
+#pragma once
+
+#include "platform/win32_types.h"
+
+// Per-particle arrays of the run, N elements each, allocated in this order at the run's start and
+// given back in the same order at its end. Only the simulation thread touches them.
+struct IntegratorStateRecord {
+    double* PosX; // position at Time0; pixels
+    double* PosY;
+    double* PosZ; // 0 for placed particles
+    double* VelX; // velocity at Time0 (the predicted one while a cycle advances it)
+    double* VelY;
+    double* VelZ;
+    double* Time0;      // the particle's own time: its force was last evaluated here
+    double* Mass;       // mass units
+    double* StepSize;   // its individual step; NO_STEP while it has none
+    double* HalfForceX; // F / 2 at Time0
+    double* HalfForceY;
+    double* HalfForceZ;
+    double* SixthForceDotX; // F' / 6 at Time0
+    double* SixthForceDotY;
+    double* SixthForceDotZ;
+    double* Diff1X; // divided difference of F over Time0, Time1
+    double* Diff1Y;
+    double* Diff1Z;
+    double* Diff2X; // over Time0 to Time2
+    double* Diff2Y;
+    double* Diff2Z;
+    double* Diff3X; // over Time0 to Time3
+    double* Diff3Y;
+    double* Diff3Z;
+    double* Time1; // the three earlier force times, most recent first
+    double* Time2;
+    double* Time3;
+    double* PreviousX; // where the frame drawing last drew each particle
+    double* PreviousY;
+    double* PreviousZ;
+};
+
+constexpr int WORKING_ARRAY_COUNT = 30;
+
+extern IntegratorStateRecord IntegratorState;
+
+// The run's particle count, fixed when the run starts.
+extern int ParticleCount;
+// Global simulated time: the time reached by the last cycle. 0 at the start of a run.
+extern double CurrentTime;
+// Simulated time of the next frame. 0 at the start of a run.
+extern double OutputTime;
+// Index of the particle being advanced; -1 before the first cycle.
+extern int CurrentParticle;
+// Force on the particle being advanced, summed at CurrentTime.
+extern double NewForce[3];
+// Cycles that advanced a particle in this run.
+extern long long CycleCount;
+
+// Allocates the thirty arrays for `count` particles, zero-filled, in the order of the record.
+void AllocWorkingArrays(int count);
+// Gives back whichever of the thirty arrays exist, in allocation order, and forgets them.
+void FreeWorkingArrays();
+
+// Frees the working arrays when it goes out of scope, also when a forced end unwinds the thread.
+class WorkingArraysGuard {
+  public:
+    explicit WorkingArraysGuard(int count) { AllocWorkingArrays(count); }
+    ~WorkingArraysGuard() { FreeWorkingArrays(); }
+    WorkingArraysGuard(const WorkingArraysGuard&) = delete;
+    WorkingArraysGuard& operator=(const WorkingArraysGuard&) = delete;
+};

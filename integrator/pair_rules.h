@@ -1,0 +1,43 @@
+// The two guards that keep a run defined whatever the positions and the settings are: a pair
+// whose softened distance gives no finite pull adds nothing, and a particle whose step criterion
+// gives no usable step is never due (it moves along its force polynomial).
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+// StepSize of a particle that has no usable step: its next time is never earlier than any other.
+constexpr double NO_STEP = std::numeric_limits<double>::infinity();
+
+// Selection considers only next times below this.
+constexpr double NEXT_TIME_LIMIT = 1e10;
+
+// q = 1 / (|d|^2 + softening), f = m q sqrt(q). A pair counts only when q is a positive number
+// and f is finite: two particles at one place without softening (q infinite), a softening that
+// is nan or pushes |d|^2 + softening to 0 or below, a particle whose position or mass is not
+// finite. Leaving such a pair out is what keeps one bad particle from turning every other
+// particle's force into nan.
+// Quiet comparisons joined without a branch, so that vector code evaluates both in every lane.
+inline bool PairCounts(double q, double f) {
+    return __builtin_isgreater(q, 0.0) & __builtin_islessequal(std::fabs(f), DBL_MAX);
+}
+
+// The step from the criterion sqrt(StepFactor sqrt(|F|^2 / |F''|^2)) for a particle at `time`,
+// or NO_STEP when it is zero, negative, nan or infinite, or too small to move the particle's time
+// on: the cycle then never divides by a zero interval and CurrentTime always advances.
+inline double UsableStep(double step, double time) {
+    double next = time + step;
+    if (step > 0.0 && next > time && next <= DBL_MAX) {
+        return step;
+    }
+    return NO_STEP;
+}
+
+// The step criterion itself, with every sum in the written order.
+inline double StepFromCriterion(double fx, double fy, double fz, double rx, double ry, double rz,
+                                double stepFactor) {
+    double forceSquared = (fx * fx + fy * fy) + fz * fz;
+    double secondSquared = (rx * rx + ry * ry) + rz * rz;
+    return std::sqrt(stepFactor * std::sqrt(forceSquared / secondSquared));
+}

@@ -1,0 +1,76 @@
+// The simulation thread's entry routine, the run and the loading of the particle list.
+#include "integrator/simulation_thread.h"
+
+#include "integrator/display_snapshot.h"
+#include "integrator/force_polynomials.h"
+#include "integrator/integrator_state.h"
+#include "integrator/output_schedule.h"
+#include "integrator/run_hooks.h"
+#include "model/memory_blocks.h"
+#include "model/particle_list.h"
+#include "model/simulation_settings.h"
+#include "platform/threads.h"
+
+DWORD SimulationThreadStart(LPVOID /*parameter*/) {
+    for (;;) {
+        // Acquire: the records counted so far are complete before the run reads them.
+        if (SimulationSettings.PlacedCount.Acquire() >= SimulationSettings.ParticleTarget) {
+            RunIntegration();
+            return 0;
+        }
+        if (SimulationSettings.StopFlag != 0) {
+            return 0;
+        }
+        // A run starts within about a millisecond of the last placement; an idle program does not
+        // keep a processor busy. The pause is a safe point.
+        ThreadCheckpoint();
+        Sleep(1);
+    }
+}
+
+void RunIntegration() {
+    CurrentTime = 0.0;
+    OutputTime = 0.0;
+    CurrentParticle = -1;
+    CycleCount = 0;
+    int n = SimulationSettings.PlacedCount.Acquire();
+    ParticleCount = n > 0 ? n : 0;
+
+    DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(ParticleCount, sizeof(HDC)));
+    DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(ParticleCount, sizeof(HDC)));
+    DisplaySnapshot.bitmapInfo = static_cast<BITMAP*>(AllocBlock(ParticleCount, sizeof(BITMAP)));
+    CallRunHook(RunHooks.focusMainWindow);
+    DisplaySnapshot.x = static_cast<double*>(AllocBlock(ParticleCount, sizeof(double)));
+    DisplaySnapshot.y = static_cast<double*>(AllocBlock(ParticleCount, sizeof(double)));
+    DisplaySnapshot.z = static_cast<double*>(AllocBlock(ParticleCount, sizeof(double)));
+    DisplaySnapshot.count = ParticleCount;
+    SimulationSettings.SnapshotValid.Publish(1);
+
+    WorkingArraysGuard workingArrays(ParticleCount);
+    LoadParticles();
+    CallRunHook(RunHooks.particlesLoaded);
+    InitialiseForcePolynomials();
+    CallRunHook(RunHooks.clearView);
+    RunOutputSchedule();
+    CallRunHook(RunHooks.writeBackPositions);
+}
+
+void LoadParticles() {
+    IntegratorStateRecord& st = IntegratorState;
+    ParticleRecord* record = ParticleListHead;
+    for (int k = 0; k < ParticleCount; ++k) {
+        DisplaySnapshot.image[k] = record->image;
+        DisplaySnapshot.mask[k] = record->mask;
+        DisplaySnapshot.bitmapInfo[k] = record->bitmapInfo;
+        st.PosX[k] = static_cast<double>(record->x);
+        st.PosY[k] = static_cast<double>(record->y);
+        st.PosZ[k] = 0.0;
+        st.Mass[k] = record->mass;
+        st.VelX[k] = record->vx;
+        st.VelY[k] = record->vy;
+        st.VelZ[k] = 0.0;
+        if (k + 1 < ParticleCount) {
+            record = record->next;
+        }
+    }
+}

@@ -1,0 +1,28 @@
+// Shared set-up of the integrator tests: placed particles, a run prepared up to its first frame,
+// hooks that record frames, and a clean slate after each test.
+#pragma once
+
+#include "tests/support/settings_fixture.h"
+
+#include <cstdint>
+#include <vector>
+
+// Places a particle as the view would, then sets its velocity and mass directly.
+void PlaceParticle(std::int16_t x, std::int16_t y, double vx, double vy, double mass);
+
+// What RunIntegration does before its first frame: snapshot, working arrays, loading, force
+// polynomials.
+void PrepareRun();
+
+// The snapshot position of particle j, axis 0 to 2.
+double SnapshotPosition(int j, int axis);
+
+// Bits of a double, for comparisons that must hold to the last bit (and tell -0 from 0).
+std::uint64_t Bits(double value);
+
+// Every test starts with default settings and unwired hooks, and ends with everything given back.
+class IntegratorTest : public SettingsTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
