@@ -1,0 +1,176 @@
+// The output schedule: which frames are drawn at which output times, how a run ends, and the
+// prediction to the output time.
+#include "integrator/output_schedule.h"
+
+#include "integrator/display_snapshot.h"
+#include "integrator/integrator_state.h"
+#include "integrator/run_hooks.h"
+#include "integrator/simulation_thread.h"
+#include "integrator/time_step_cycle.h"
+#include "model/particle_list.h"
+#include "model/simulation_settings.h"
+#include "tests/integrator/integrator_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Frame {
+    double time;
+    long long cyclesBefore;
+    bool predicted;
+    double x0, y0;
+};
+
+// What the recording frame hook saw; the hook stops the run after `stopAfter` frames.
+std::vector<Frame> frames;
+int stopAfter = 0;
+int writeBacks = 0;
+
+void RecordFrame() {
+    bool predicted = PredictFrame();
+    frames.push_back(
+        {OutputTime, CycleCount, predicted, SnapshotPosition(0, 0), SnapshotPosition(0, 1)});
+    if (static_cast<int>(frames.size()) == stopAfter) {
+        SimulationSettings.StopFlag = 1; // while the frame is drawn
+    }
+}
+
+void CountWriteBack() {
+    ++writeBacks;
+}
+
+class OutputSchedule : public IntegratorTest {
+  protected:
+    void SetUp() override {
+        IntegratorTest::SetUp();
+        frames.clear();
+        stopAfter = 0;
+        writeBacks = 0;
+        RunHooks.drawFrame = RecordFrame;
+        RunHooks.writeBackPositions = CountWriteBack;
+    }
+    void PlaceWorkedExample() {
+        PlaceParticle(100, 100, 0, 0, 1e6);
+        PlaceParticle(200, 100, 0, 0, 1e6);
+        SimulationSettings.ParticleTarget = 2;
+    }
+};
+
+} // namespace
+
+TEST_F(OutputSchedule, FirstCycleIsFollowedByFiftyFramesBeforeTheSecond) {
+    PlaceWorkedExample();
+    stopAfter = 53;
+    RunIntegration();
+    ASSERT_EQ(frames.size(), 53u);
+    EXPECT_EQ(frames[0].time, 0.0);
+    EXPECT_EQ(frames[0].cyclesBefore, 0);
+    EXPECT_EQ(frames[0].x0, 200.0); // placed position, exactly
+    EXPECT_EQ(frames[0].y0, 100.0);
+    double expected = 0.0;
+    for (int k = 1; k <= 50; ++k) {
+        expected = expected + 0.001; // repeated addition, not k * 0.001
+        EXPECT_EQ(frames[k].time, expected) << k;
+        EXPECT_EQ(frames[k].cyclesBefore, 1) << k;
+    }
+    EXPECT_EQ(frames[51].cyclesBefore, 3); // the second cycle of the pair, then the third
+    EXPECT_LT(frames[50].x0, 200.0);       // pulled towards the other particle
+    EXPECT_EQ(writeBacks, 1);
+}
+
+TEST_F(OutputSchedule, DurationAndIntervalDecideTheFramesAndTheEnd) {
+    struct Case {
+        const char* name;
+        double duration;
+        double interval;
+        int stopAfter;
+        size_t frames;
+        long long cycles;
+    } cases[] = {
+        {"duration below 0: the first frame only", -1.0, 0.001, 0, 1, 0},
+        {"duration 0: the first frame after the first cycle", 0.0, 0.001, 0, 2, 1},
+        {"interval 0: frame 0 over and over until stopped", 100.0, 0.0, 20, 20, 0},
+        {"negative interval: earlier and earlier frames", 100.0, -0.5, 5, 5, 0},
+        {"stop requested during a frame: that frame is the last", 100.0, 0.001, 7, 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreDefaultSettings();
+        frames.clear();
+        writeBacks = 0;
+        PlaceWorkedExample();
+        SimulationSettings.Duration = c.duration;
+        SimulationSettings.OutputInterval = c.interval;
+        stopAfter = c.stopAfter;
+        RunIntegration();
+        EXPECT_EQ(frames.size(), c.frames);
+        EXPECT_EQ(CycleCount, c.cycles);
+        EXPECT_EQ(writeBacks, 1);
+        for (const Frame& f : frames) {
+            EXPECT_TRUE(f.predicted);
+        }
+        if (c.interval < 0.0) {
+            EXPECT_EQ(frames.back().time, -2.0);
+        }
+        FreeDisplaySnapshot();
+        FreeParticleList();
+    }
+}
+
+TEST_F(OutputSchedule, LoneParticleDriftsAlongAStraightLineUntilTheDurationHasPassed) {
+    PlaceParticle(40, 60, 30, -40, 1e6);
+    SimulationSettings.ParticleTarget = 1;
+    SimulationSettings.Duration = 0.0105;
+    RunIntegration();
+    ASSERT_EQ(frames.size(), 12u); // 0 to 0.011, the first after CurrentTime passed 0.0105
+    for (const Frame& f : frames) {
+        EXPECT_EQ(f.x0, 30.0 * f.time + 40.0);
+        EXPECT_EQ(f.y0, -40.0 * f.time + 60.0);
+    }
+    EXPECT_EQ(CycleCount, 0);
+    EXPECT_EQ(CurrentTime, frames.back().time);
+}
+
+TEST_F(OutputSchedule, FrameThatFindsStopFlagSetPredictsNothing) {
+    PlaceWorkedExample();
+    SimulationSettings.StopFlag = 1;
+    RunIntegration();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_FALSE(frames[0].predicted);
+    EXPECT_EQ(SnapshotPosition(0, 0), 0.0); // never predicted
+    EXPECT_EQ(writeBacks, 1);
+}
+
+TEST_F(OutputSchedule, NoParticlesDrawTheFirstFrameAndEnd) {
+    SimulationSettings.ParticleTarget = 0;
+    RunIntegration();
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_EQ(writeBacks, 1);
+    EXPECT_EQ(SimulationSettings.SnapshotValid, 1);
+}
+
+TEST_F(OutputSchedule, NanIntervalWithNothingDueEndsAfterTheFirstFrame) {
+    PlaceParticle(40, 60, 30, -40, 1e6);
+    SimulationSettings.ParticleTarget = 1;
+    SimulationSettings.OutputInterval = NAN;
+    RunIntegration();
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_EQ(writeBacks, 1);
+}
+
+TEST_F(OutputSchedule, PredictionToTheOutputTimeRunsBackwardsForParticlesAhead) {
+    PlaceWorkedExample();
+    PrepareRun();
+    ASSERT_TRUE(AdvanceOneParticle()); // particle 0 now at t0 = 0.0500004
+    OutputTime = 0.0;
+    PredictToOutputTime(0);
+    // Back along its corrected polynomial to its start: the particle moved 0.125 px in that
+    // step, and the correction changes the polynomial by about 1e-7 px of that.
+    EXPECT_LT(SnapshotPosition(0, 0), 200.0);
+    EXPECT_NEAR(SnapshotPosition(0, 0), 200.0, 1e-6);
+    EXPECT_EQ(SnapshotPosition(0, 2), 0.0);
+}
