@@ -52,3 +52,28 @@ struct BITMAP {
     WORD bmBitsPixel;
     LPVOID bmBits;
 };
+
+// Pointer-sized integers for window data and message results.
+using LONG_PTR = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+
+using HFONT = struct PlatformFont*;
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+// Right and bottom are exclusive: a rectangle covers columns left to right - 1.
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+// A colour as the program passes it: 0x00BBGGRR.
+constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
+    return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) |
+           (static_cast<COLORREF>(blue) << 16);
+}

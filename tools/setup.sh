@@ -13,6 +13,11 @@ packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    qt6-base-dev
+    qt6-qpa-plugins
+    fonts-dejavu-core
+    xvfb
+    xauth
 )
 
 missing=()

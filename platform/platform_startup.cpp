@@ -1,0 +1,31 @@
+// The layer's start-up: the toolkit's application object and the interface thread's services.
+#include "platform/platform_startup.h"
+
+#include "platform/interface_thread.h"
+#include "platform/presentation.h"
+#include "platform/system_font.h"
+
+#include <QApplication>
+
+namespace {
+
+int storedArgumentCount = 0;
+QApplication* application = nullptr;
+
+} // namespace
+
+BOOL PlatformStartup(int argc, char** argv) {
+    if (PlatformStarted()) {
+        return TRUE;
+    }
+    storedArgumentCount = argc;
+    // Whole device pixels per window pixel, so that a window pixel is a crisp block.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    application = new QApplication(storedArgumentCount, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    StartInterfaceThreadServices();
+    CreateSystemFont();
+    StartPresentation();
+    return TRUE;
+}

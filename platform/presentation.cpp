@@ -1,0 +1,72 @@
+// Showing changed window pixels on screen at the display's pace: the first change after a
+// presentation asks for the next one, which comes at most once a frame and tells the toolkit
+// which rectangles of which windows to repaint from their surfaces.
+#include "platform/presentation.h"
+#include "platform/device_context.h"
+#include "platform/interface_thread.h"
+#include "platform/window_record.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+constexpr int framePeriodMs = 16;
+
+std::atomic<bool> presentationRequested{false};
+// Interface thread only.
+QTimer* presentationTimer = nullptr;
+QElapsedTimer sinceLastPresentation;
+
+void PresentChangedSurfaces() {
+    presentationRequested.store(false);
+    sinceLastPresentation.restart();
+    for (const auto& record : WindowsInCreationOrder()) {
+        if (record->clientWidget == nullptr) {
+            continue;
+        }
+        RECT changed;
+        {
+            std::unique_lock<std::shared_mutex> held(record->surface->lock);
+            changed = record->surface->changed;
+            record->surface->changed = RECT{0, 0, 0, 0};
+        }
+        if (!IsRectEmpty(changed)) {
+            record->clientWidget->update(changed.left, changed.top, changed.right - changed.left,
+                                         changed.bottom - changed.top);
+        }
+    }
+}
+
+void SchedulePresentation() {
+    if (presentationTimer->isActive()) {
+        return;
+    }
+    qint64 elapsed = sinceLastPresentation.elapsed();
+    presentationTimer->start(elapsed >= framePeriodMs ? 0
+                                                      : static_cast<int>(framePeriodMs - elapsed));
+}
+
+} // namespace
+
+void StartPresentation() {
+    presentationTimer = new QTimer;
+    presentationTimer->setSingleShot(true);
+    QObject::connect(presentationTimer, &QTimer::timeout, [] { PresentChangedSurfaces(); });
+    sinceLastPresentation.start();
+}
+
+void RequestPresentation() {
+    if (!PlatformStarted() || presentationRequested.exchange(true)) {
+        return;
+    }
+    if (IsInterfaceThread()) {
+        SchedulePresentation();
+    } else {
+        RunOnInterfaceThread([] { SchedulePresentation(); });
+    }
+}

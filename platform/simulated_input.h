@@ -1,0 +1,17 @@
+// Input made as the toolkit would deliver it from the user, for tests and tools without a
+// display: each goes through the same translation into messages as real input.
+#pragma once
+
+#include "platform/window_messages.h"
+
+// A mouse event at client position (x, y) of the window: `message` is WM_MOUSEMOVE or a
+// button's WM_*BUTTONDOWN / WM_*BUTTONUP, `keyState` the MK_* bits held after it.
+void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState);
+// A key press or release (WM_KEYDOWN or WM_KEYUP) of a virtual key, typing `character` (0 for
+// none); `shift` and `control` are the modifiers held.
+void SimulateKeyInput(HWND window, UINT message, WPARAM virtualKey, char character, bool shift,
+                      bool control);
+// The user dragging a top-level window's frame to a new size.
+void SimulateUserResize(HWND window, int width, int height);
+// The user asking to close a top-level window.
+void SimulateCloseRequest(HWND window);

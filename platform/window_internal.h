@@ -1,0 +1,33 @@
+// What the files of the window core share among themselves: size changes, invalidation,
+// painting's erase, the toolkit widgets behind a window, and input turned into messages.
+// Interface thread only.
+#pragma once
+
+#include "platform/window_record.h"
+
+// A client area of the new size: the surface follows, invalidation per the class styles (when
+// `repaint`), then WM_SIZE of the given kind when the size changed or was never announced.
+void ApplyClientSize(const std::shared_ptr<PlatformWindow>& record, LONG width, LONG height,
+                     WPARAM kind, bool repaint);
+void InvalidateClientArea(PlatformWindow& record, const RECT* area, bool erase);
+// The first shown window, in creation order, that has an invalid area.
+std::shared_ptr<PlatformWindow> NextWindowToPaint();
+void EraseWithClassBrush(const PlatformWindow& record, HDC context);
+
+// Focus and capture forget a window that goes away.
+void ForgetFocusAndCapture(HWND window);
+HWND FocusWindow();
+
+// The toolkit's widgets of a window: made hidden, placed from the record, shown, destroyed.
+void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, int y);
+void PlaceNativeWidgets(PlatformWindow& record);
+void ShowNativeWidgets(PlatformWindow& record, int command);
+void HideNativeWidgets(PlatformWindow& record);
+void DestroyNativeWidgets(PlatformWindow& record);
+// A top-level window's client size as its frame lays it out now.
+void LaidOutClientSize(PlatformWindow& record, LONG& width, LONG& height);
+void GiveNativeFocus(PlatformWindow& record);
+void GrabNativeMouse(PlatformWindow& record, bool grab);
+
+// Queues an input message (mouse moves coalesce with a queued move of the same window).
+void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD character);

@@ -1,0 +1,47 @@
+// Starting the platform for tests and pumping its messages with a time limit.
+#include "tests/support/platform_session.h"
+
+#include "platform/message_loop.h"
+#include "platform/platform_startup.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+void StartPlatformForTests() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static char name[] = "astrelon_test";
+    static char* arguments[] = {name, nullptr};
+    PlatformStartup(1, arguments);
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        MSG message;
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    return true;
+}
+
+void PumpPendingMessages() {
+    MSG message;
+    for (int round = 0; round < 10000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+         ++round) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
