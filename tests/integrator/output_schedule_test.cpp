@@ -32,8 +32,9 @@ int writeBacks = 0;
 
 void RecordFrame() {
     bool predicted = PredictFrame();
-    frames.push_back(
-        {OutputTime, CycleCount, predicted, SnapshotPosition(0, 0), SnapshotPosition(0, 1)});
+    bool any = ParticleCount > 0; // an empty run has no particle 0 to look at
+    frames.push_back({OutputTime, CycleCount, predicted, any ? SnapshotPosition(0, 0) : 0.0,
+                      any ? SnapshotPosition(0, 1) : 0.0});
     if (static_cast<int>(frames.size()) == stopAfter) {
         SimulationSettings.StopFlag = 1; // while the frame is drawn
     }
