@@ -342,6 +342,11 @@ void GrabNativeMouse(PlatformWindow& record, bool grab) {
     if (record.clientWidget == nullptr) {
         return;
     }
+    // Platforms without a pointer (offscreen) cannot grab; capture still redirects our input.
+    QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        return;
+    }
     if (grab && record.clientWidget->isVisible()) {
         record.clientWidget->grabMouse();
     } else if (!grab) {

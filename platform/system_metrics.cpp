@@ -15,7 +15,7 @@ TEXTMETRICA systemMetrics{};
 // A face every set-up has, at a size whose cells are 16 pixels high, without smoothing so that
 // text is the same pixels everywhere.
 constexpr const char* systemFontFamily = "DejaVu Sans";
-constexpr int systemFontPixelSize = 12;
+constexpr int systemFontPixelSize = 14;
 
 } // namespace
 

@@ -45,3 +45,8 @@ void PumpPendingMessages() {
         DispatchMessageA(&message);
     }
 }
+
+// The font library keeps a cache it never frees; that is not ours to fix.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
