@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi_objects.h"
 #include "platform/pixel_surface.h"
+#include "platform/presentation.h"
 #include "platform/rectangles.h"
 
 #include <memory>
@@ -43,8 +44,6 @@ RECT DrawableArea(const PlatformDeviceContext& context);
 // The colour a brush paints; FALSE for a hollow brush or anything that is not a brush.
 // Small values stand for the system colour index minus one, as class backgrounds pass them.
 bool BrushPixel(HBRUSH brush, DWORD& pixel);
-
-void RequestPresentation();
 
 // Runs draw(pixels, area) with the context's pixels held exclusively, `area` being what it may
 // change; draw returns the rectangle it changed, which is then presented.

@@ -1,6 +1,7 @@
 // Window and bitmap pixels: creation, resizing and change notes.
 #include "platform/pixel_surface.h"
 
+#include "platform/presentation.h"
 #include "platform/rectangles.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ void ResizeSurface(PixelSurface& surface, LONG width, LONG height, DWORD fill) {
     if (width == surface.width && height == surface.height) {
         return;
     }
+    bool wasClean = IsRectEmpty(surface.changed);
     std::vector<DWORD> resized(static_cast<std::size_t>(width) * height, fill);
     LONG keepWidth = std::min(width, surface.width);
     LONG keepHeight = std::min(height, surface.height);
@@ -33,6 +35,10 @@ void ResizeSurface(PixelSurface& surface, LONG width, LONG height, DWORD fill) {
     surface.width = width;
     surface.height = height;
     surface.changed = RECT{0, 0, width, height};
+    held.unlock();
+    if (surface.presented && wasClean) {
+        RequestPresentation();
+    }
 }
 
 bool NoteSurfaceChange(PixelSurface& surface, const RECT& area) {

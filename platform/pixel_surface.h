@@ -19,7 +19,8 @@ struct PixelSurface {
 
 std::shared_ptr<PixelSurface> MakeSurface(LONG width, LONG height, DWORD fill, bool presented);
 
-// New size; the pixels that both sizes share stay, new ones take `fill`. Takes the lock.
+// New size; the pixels that both sizes share stay, new ones take `fill`. Takes the lock; a
+// window's surface is then presented whole.
 void ResizeSurface(PixelSurface& surface, LONG width, LONG height, DWORD fill);
 
 // With the lock held exclusively: adds `area` to what changed. Returns true when the surface

@@ -60,6 +60,15 @@ void StartPresentation() {
     sinceLastPresentation.start();
 }
 
+bool AwaitingPresentation(HWND window) {
+    auto record = LookupWindow(window);
+    if (record == nullptr) {
+        return false;
+    }
+    std::shared_lock<std::shared_mutex> reading(record->surface->lock);
+    return !IsRectEmpty(record->surface->changed);
+}
+
 void RequestPresentation() {
     if (!PlatformStarted() || presentationRequested.exchange(true)) {
         return;

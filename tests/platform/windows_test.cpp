@@ -2,6 +2,7 @@
 // mouse and key input, focus and text.
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
+#include "platform/presentation.h"
 #include "platform/simulated_input.h"
 #include "platform/window_api.h"
 #include "tests/support/platform_session.h"
@@ -208,6 +209,20 @@ TEST_F(WindowsTest, ResizeInvalidatesAllOfARedrawClassAndOnlyTheNewPartOtherwise
     EXPECT_EQ(GetPixel(context, 2, 2), RGB(255, 255, 255)) << "old pixels kept";
     EXPECT_EQ(GetPixel(context, 22, 2), RGB(128, 128, 128)) << "new column erased";
     ReleaseDC(plain, context);
+}
+
+TEST_F(WindowsTest, ChangedPixelsAreShownSoonAfterEveryDrawingAndResize) {
+    HWND child = Child("PlainTestClass", 0, 0, 40, 40);
+    for (int round = 0; round < 3; ++round) {
+        MoveWindow(child, 0, 0, 40 + round, 40, TRUE);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !AwaitingPresentation(child); }, 2000));
+        HDC context = GetDC(child);
+        BitBlt(context, round, round, 4, 4, nullptr, 0, 0, WHITENESS);
+        ReleaseDC(child, context);
+        EXPECT_TRUE(AwaitingPresentation(child));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !AwaitingPresentation(child); }, 2000))
+            << "round " << round;
+    }
 }
 
 TEST_F(WindowsTest, WindowContextIsClippedToTheClientArea) {
