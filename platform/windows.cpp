@@ -132,7 +132,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr; // destroyed during its own creation
     }
     if (style & WS_VISIBLE) {
-        record->visible = false;
         ShowWindow(handle, SW_SHOW);
     }
     return handle;

@@ -22,6 +22,7 @@ constexpr UINT WATCHDOG = WM_USER + 9;
 std::atomic<int> queriesHandled{0};
 std::atomic<bool> handledOnInterfaceThread{false};
 std::thread::id interfaceThread;
+std::atomic<int> focusGainedOnInterfaceThread{0};
 
 LRESULT QueryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -29,6 +30,11 @@ LRESULT QueryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         queriesHandled.fetch_add(1);
         handledOnInterfaceThread = std::this_thread::get_id() == interfaceThread;
         return static_cast<LRESULT>(wParam) * 3;
+    case WM_SETFOCUS:
+        if (std::this_thread::get_id() == interfaceThread) {
+            focusGainedOnInterfaceThread.fetch_add(1);
+        }
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC context = BeginPaint(window, &paint);
@@ -184,6 +190,21 @@ TEST_F(CrossThreadTest, SuspendedSenderStaysHeldAfterItsMessageIsServed) {
     ResumeThread(worker);
     ASSERT_TRUE(RunLoopUntil(WORKER_DONE));
     EXPECT_EQ(shared.answer.load(), 42);
+    CloseHandle(worker);
+}
+
+DWORD TakeFocus(LPVOID) {
+    SetFocus(shared.window);
+    return 0;
+}
+
+TEST_F(CrossThreadTest, WorkersSetFocusIsCarriedOutByTheInterfaceThread) {
+    SetFocus(nullptr);
+    focusGainedOnInterfaceThread = 0;
+    HANDLE worker = CreateThread(nullptr, 0, TakeFocus, nullptr, 0, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([] { return GetFocus() == shared.window; }));
+    EXPECT_EQ(focusGainedOnInterfaceThread.load(), 1);
+    TerminateThread(worker, 0);
     CloseHandle(worker);
 }
 
