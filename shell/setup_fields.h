@@ -1,0 +1,27 @@
+// The Setup dialog's seven edit fields: the setting each stands for, how its value is shown and
+// read back, and what an empty field stores. The label beside each field is given with it,
+// because two of them do not say what they hold: "Accuracy" is the softening term and
+// "Softening parameter" is the step factor.
+#pragma once
+
+constexpr int SETUP_FIELD_COUNT = 7;
+// At most nine characters of a field are read back: a limit of ten with the terminating zero.
+constexpr int SETUP_READ_LIMIT = 10;
+
+struct SetupField {
+    int controlId;     // the edit field's identifier in the dialog
+    const char* label; // the text of the label beside it
+    bool isInteger;    // shown with "%d" and read as an integer; otherwise "%g" and a double
+    double emptyValue; // stored when the field is empty
+};
+
+// In the order in which OK reads them: 101, 102, 103, 104, 105, 1000, 1001.
+extern const SetupField SetupFields[SETUP_FIELD_COUNT];
+
+// Formats the field's setting into TextBuffer.
+void FormatSetupField(const SetupField& field);
+
+// Stores `text`, of which `length` characters arrived, into the field's setting: the empty
+// value for none, otherwise the number at the start of the text (leading white space skipped,
+// the rest ignored, 0 when no number starts it).
+void StoreSetupField(const SetupField& field, const char* text, int length);
