@@ -1,0 +1,18 @@
+// The program's resource table: the embedded bitmap and icon files.
+#include "resources/program_resources.h"
+
+#include "resources/embedded_files.h"
+
+void RegisterProgramResources() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    ResourceTable table;
+    table.bitmaps = embeddedBitmaps;
+    table.bitmapCount = embeddedBitmapsCount;
+    table.icons = embeddedIcons;
+    table.iconCount = embeddedIconsCount;
+    RegisterResourceTable(table);
+}
