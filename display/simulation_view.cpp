@@ -1,0 +1,230 @@
+// The simulation view's procedure: paint, placement, the rubber band, the velocity and
+// recentring.
+#include "display/simulation_view.h"
+
+#include "display/display_windows.h"
+#include "display/sprite_catalogue.h"
+#include "display/sprite_drawing.h"
+#include "display/toolbar_choices.h"
+#include "display/view_pixels.h"
+#include "integrator/display_snapshot.h"
+#include "model/simulation_settings.h"
+#include "platform/gdi.h"
+#include "platform/threads.h"
+#include "platform/window_api.h"
+
+SimulationViewStateRecord SimulationViewState{};
+
+namespace {
+
+SimulationViewStateRecord& state = SimulationViewState;
+
+std::int16_t PointerX(LPARAM position) {
+    return static_cast<std::int16_t>(GET_X_LPARAM(position));
+}
+std::int16_t PointerY(LPARAM position) {
+    return static_cast<std::int16_t>(GET_Y_LPARAM(position));
+}
+
+// A failed query counts as a thread still alive.
+bool SimulationThreadEnded() {
+    DWORD code = 0;
+    return GetExitCodeThread(SimulationThreadHandle, &code) != FALSE && code != STILL_ACTIVE;
+}
+
+void FillBlack(HWND window, HDC context) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HGDIOBJ previous = SelectObject(context, GetStockObject(BLACK_BRUSH));
+    PatBlt(context, client.left, client.top, client.right - client.left, client.bottom - client.top,
+           PATCOPY);
+    SelectObject(context, previous);
+}
+
+// The placed records at their own positions, newest first; ViewOffset is not added.
+void DrawFromRecords(HDC context) {
+    ParticleRecord* record = ParticleListHead;
+    int placed = SimulationSettings.PlacedCount;
+    for (int k = 0; k < placed; ++k) {
+        const BITMAP& info = record->bitmapInfo;
+        DrawSpriteTransparent(context, CentredEdge(record->x, 0, info.bmWidth),
+                              CentredEdge(record->y, 0, info.bmHeight), record->image, record->mask,
+                              info);
+        if (k + 1 < placed) {
+            record = record->next;
+        }
+    }
+}
+
+// The run's particles at their last predicted positions, shifted by ViewOffset.
+void DrawFromSnapshot(HDC context) {
+    for (int i = 0; i < DisplaySnapshot.count; ++i) {
+        const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
+        POINT at = SpritePlacement(ReadSnapshotValue(DisplaySnapshot.x, i),
+                                   ReadSnapshotValue(DisplaySnapshot.y, i), info);
+        DrawSpriteTransparent(context, at.x, at.y, DisplaySnapshot.image[i],
+                              DisplaySnapshot.mask[i], info);
+    }
+}
+
+// Only each particle's current picture: trails are not redrawn. The snapshot is drawn while a run
+// lives; the records before it (placing, or all placed while the run has not built its snapshot
+// yet) and after it has ended.
+void PaintView(HWND window) {
+    PAINTSTRUCT paint;
+    HDC context = BeginPaint(window, &paint);
+    if (SimulationSettings.PlacedCount <= 0) {
+        FillBlack(window, context);
+    } else if (SimulationSettings.SnapshotValid.Acquire() != 0 && !SimulationThreadEnded()) {
+        DrawFromSnapshot(context);
+    } else {
+        DrawFromRecords(context);
+    }
+    EndPaint(window, &paint);
+}
+
+// The drag is over: its one suspension given back and the mouse released.
+void FinishDrag(HWND window) {
+    state.VectorPlacing = false;
+    HANDLE held = state.HeldThread;
+    state.HeldThread = nullptr;
+    ResumeThread(held);
+    if (GetCapture() == window) {
+        ReleaseCapture();
+    }
+}
+
+void EndDragAt(HWND window, std::int16_t x, std::int16_t y) {
+    state.LastPointerX = x;
+    state.LastPointerY = y;
+    SetParticleVelocity(state.RecordBeingPlaced, x, y);
+    FinishDrag(window);
+}
+
+void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
+    SetFocus(MainWindowHandle);
+    if (state.VectorPlacing) {
+        // A press that no release preceded: the open drag ends here first, so that each placement
+        // suspends and resumes the thread once.
+        EndDragAt(window, x, y);
+    }
+    HANDLE thread = SimulationThreadHandle;
+    // Refused once a run has taken the particles (until Terminate): its count and its write-back
+    // must match the records it loaded.
+    if (!(SimulationSettings.PlacedCount < SimulationSettings.ParticleTarget) ||
+        thread == nullptr || SimulationSettings.SnapshotValid != 0) {
+        return;
+    }
+    ToolbarReaders.readPlacementMode();
+    ToolbarReaders.readMassClass();
+    ToolbarReaders.readSpriteCode();
+    if (SimulationSettings.PlacementMode == PLACEMENT_VECTOR) {
+        // Before the record is counted: the thread starts a run as soon as the count is reached,
+        // and must not start it before the velocity is set.
+        state.VectorPlacing = true;
+        state.RubberLineShown = false;
+        state.HeldThread = thread;
+        SuspendThread(thread);
+        // A release outside the view still ends the drag.
+        SetCapture(window);
+    }
+    ParticleRecord* record =
+        CreateParticleRecord(x, y, LookupSprite(SimulationSettings.SpriteCode));
+    state.RecordBeingPlaced = record;
+    HDC context = GetDC(window);
+    const BITMAP& info = record->bitmapInfo;
+    DrawSpriteOpaque(context, CentredEdge(x, 0, info.bmWidth), CentredEdge(y, 0, info.bmHeight),
+                     record->image, info);
+    ReleaseDC(window, context);
+}
+
+// Under XOR the new line is drawn, then the previous one once more, which removes it.
+void DrawRubberBand(HWND window, WPARAM keyState, std::int16_t x, std::int16_t y) {
+    if (keyState != MK_LBUTTON || !state.VectorPlacing || SimulationThreadHandle == nullptr) {
+        return;
+    }
+    state.LastPointerX = x;
+    state.LastPointerY = y;
+    const ParticleRecord* record = state.RecordBeingPlaced;
+    HDC context = GetDC(window);
+    HGDIOBJ previousPen = SelectObject(context, GetStockObject(WHITE_PEN));
+    int previousMode = SetROP2(context, R2_XORPEN);
+    MoveToEx(context, state.LastPointerX, state.LastPointerY, nullptr);
+    LineTo(context, record->x, record->y);
+    if (state.RubberLineShown) {
+        MoveToEx(context, state.RubberLineEndX, state.RubberLineEndY, nullptr);
+        LineTo(context, record->x, record->y);
+    }
+    SetROP2(context, previousMode);
+    SelectObject(context, previousPen);
+    state.RubberLineShown = true;
+    state.RubberLineEndX = state.LastPointerX;
+    state.RubberLineEndY = state.LastPointerY;
+    ReleaseDC(window, context);
+}
+
+void ReleaseLeftButton(HWND window, std::int16_t x, std::int16_t y) {
+    if (state.VectorPlacing) {
+        EndDragAt(window, x, y);
+    }
+    state.VectorPlacing = false;
+}
+
+// The capture taken from the view in the middle of a drag: no release will come, so the drag
+// ends with the vector last shown (none: velocity 0).
+void LoseCapture(HWND window, LPARAM newCapture) {
+    if (!state.VectorPlacing || reinterpret_cast<HWND>(newCapture) == window) {
+        return;
+    }
+    if (state.RubberLineShown) {
+        EndDragAt(window, state.RubberLineEndX, state.RubberLineEndY);
+    } else {
+        FinishDrag(window);
+    }
+}
+
+// The clicked point goes to the centre of the view from the next frame on.
+void Recentre(std::int16_t x, std::int16_t y) {
+    if (SimulationSettings.SnapshotValid == 0) {
+        return;
+    }
+    ClearView();
+    state.LastPointerX = x;
+    state.LastPointerY = y;
+    SimulationSettings.ViewOffset.x.FetchAdd((ViewRect.right - ViewRect.left) / 2 - x);
+    SimulationSettings.ViewOffset.y.FetchAdd((ViewRect.bottom - ViewRect.top) / 2 - y);
+}
+
+} // namespace
+
+LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position) {
+    switch (message) {
+    case WM_PAINT:
+        PaintView(window);
+        return 0;
+    case WM_LBUTTONDOWN:
+        PlaceParticle(window, PointerX(position), PointerY(position));
+        return 0;
+    case WM_MOUSEMOVE:
+        DrawRubberBand(window, keyState, PointerX(position), PointerY(position));
+        return 0;
+    case WM_LBUTTONUP:
+        ReleaseLeftButton(window, PointerX(position), PointerY(position));
+        return 0;
+    case WM_RBUTTONDOWN:
+        Recentre(PointerX(position), PointerY(position));
+        return 0;
+    case WM_CAPTURECHANGED:
+        LoseCapture(window, position);
+        return DefWindowProcA(window, message, keyState, position);
+    default:
+        return DefWindowProcA(window, message, keyState, position);
+    }
+}
+
+void EndVectorPlacement() {
+    if (state.VectorPlacing) {
+        FinishDrag(SimulationViewHandle);
+    }
+    state.RecordBeingPlaced = nullptr;
+}

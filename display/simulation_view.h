@@ -1,0 +1,33 @@
+// The simulation view: the black child window in which the user places particles with the mouse
+// and in which runs are drawn. Its procedure runs on the interface thread.
+#pragma once
+
+#include "model/particle_list.h"
+#include "platform/window_messages.h"
+
+#include <cstdint>
+
+// The class the shell registers the view under, with the black stock brush as its background.
+inline constexpr char SIMULATION_VIEW_CLASS[] = "ThreadDuz32uzClass";
+
+// Paint, left button down (place), pointer movement (rubber band), left button up (velocity),
+// right button down (recentre); everything else goes to DefWindowProcA.
+LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position);
+
+// Ends a vector placement in progress, if there is one: the suspension it holds is given back and
+// the mouse released; the record keeps the velocity it has. Terminate and shutdown call this
+// before the records are freed, so a placement never outlives its record.
+void EndVectorPlacement();
+
+// The view's state, all touched by the interface thread only.
+struct SimulationViewStateRecord {
+    bool VectorPlacing;          // the newest record waits for its velocity; the thread is held
+    bool RubberLineShown;        // a rubber-band line is on screen, to be erased before the next
+    std::int16_t RubberLineEndX; // the pointer end of that line
+    std::int16_t RubberLineEndY;
+    std::int16_t LastPointerX; // the pointer position of the last mouse message handled
+    std::int16_t LastPointerY;
+    ParticleRecord* RecordBeingPlaced; // created by the last accepted click
+    HANDLE HeldThread;                 // the thread the vector placement suspended
+};
+extern SimulationViewStateRecord SimulationViewState;

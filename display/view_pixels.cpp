@@ -1,0 +1,49 @@
+// Pixel conversion, the view rectangle and the clearing of the view.
+#include "display/view_pixels.h"
+
+#include "display/display_windows.h"
+#include "display/sprite_drawing.h"
+#include "model/simulation_settings.h"
+#include "platform/gdi.h"
+#include "platform/window_api.h"
+
+#include <cmath>
+#include <cstdint>
+
+ViewRectRecord ViewRect;
+
+int ToPixel(double v) {
+    double shifted = v + 0.5;
+    if (std::isnan(shifted)) {
+        return INT32_MIN;
+    }
+    // The truncation of anything in (-2^31 - 1, 2^31) fits; beyond, saturate.
+    if (shifted >= 2147483648.0) {
+        return INT32_MAX;
+    }
+    if (shifted <= -2147483649.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int>(shifted);
+}
+
+void ClearView() {
+    HWND view = SimulationViewHandle;
+    HDC context = GetDC(view);
+    RECT client{};
+    GetClientRect(view, &client);
+    ViewRect.left = client.left;
+    ViewRect.top = client.top;
+    ViewRect.right = client.right;
+    ViewRect.bottom = client.bottom;
+    HGDIOBJ previous = SelectObject(context, GetStockObject(BLACK_BRUSH));
+    PatBlt(context, client.left, client.top, client.right - client.left, client.bottom - client.top,
+           PATCOPY);
+    SelectObject(context, previous);
+    ReleaseDC(view, context);
+}
+
+POINT SpritePlacement(double px, double py, const BITMAP& bitmapInfo) {
+    return POINT{CentredEdge(ToPixel(px), SimulationSettings.ViewOffset.x, bitmapInfo.bmWidth),
+                 CentredEdge(ToPixel(py), SimulationSettings.ViewOffset.y, bitmapInfo.bmHeight)};
+}

@@ -1,0 +1,28 @@
+// Simulated coordinates to view pixels, the view's client rectangle as last fetched, and the
+// clearing of the view. Both threads use these.
+#pragma once
+
+#include "model/shared_value.h"
+#include "platform/win32_types.h"
+
+// Adds 0.5 and truncates toward zero: 2.5 gives 3, -1.2 gives 0, -1.6 gives -1. Defined for
+// every double: beyond the 32-bit range the result saturates, and nan gives INT32_MIN, a pixel
+// outside any view.
+int ToPixel(double v);
+
+// The view's client rectangle as ClearView last fetched it. Either thread may clear the view,
+// so each side is stored and loaded whole.
+struct ViewRectRecord {
+    SharedInt left{0};
+    SharedInt top{0};
+    SharedInt right{0};
+    SharedInt bottom{0};
+};
+extern ViewRectRecord ViewRect;
+
+// Blackens the view's whole client area and refreshes ViewRect. Either thread.
+void ClearView();
+
+// Where a sprite of the given size goes for a particle at simulated (px, py): centred on its
+// pixel, shifted by ViewOffset.
+POINT SpritePlacement(double px, double py, const BITMAP& bitmapInfo);

@@ -1,0 +1,106 @@
+// Whole runs on a real simulation thread that draws into the view and queries the draw-mode box
+// across threads: the last frame on screen, the written-back positions, and stop requests seen
+// after a cycle and at a frame.
+#include "display/frame_drawing.h"
+#include "display/sprite_catalogue.h"
+#include "display/view_pixels.h"
+#include "integrator/display_snapshot.h"
+#include "model/particle_list.h"
+#include "model/simulation_settings.h"
+#include "platform/simulated_input.h"
+#include "platform/window_messages.h"
+#include "tests/display/display_fixture.h"
+#include "tests/support/platform_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class SimulationRun : public DisplayTest {
+  protected:
+    // Two Light particles 30 pixels apart with velocities close to a circular orbit, placed in
+    // Vector mode: a bound pair whose time steps stay small, so a run goes on for as long as a
+    // test wants.
+    void PlaceOrbitingPair() {
+        SimulationSettings.ParticleTarget = 2;
+        SimulationSettings.PlacementMode = PLACEMENT_VECTOR;
+        Drag(30, 30, 30, 43); // velocity (0, 130)
+        Drag(60, 30, 60, 17); // velocity (0, -130)
+    }
+    void Drag(int x, int y, int toX, int toY) {
+        SimulateMouseInput(view, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        SimulateMouseInput(view, WM_LBUTTONUP, toX, toY, 0);
+        PumpPendingMessages();
+    }
+    // Each record holds the pixel of its particle's last predicted position.
+    void ExpectRecordsHoldTheSnapshot() {
+        const ParticleRecord* record = ParticleListHead;
+        for (int k = 0; k < DisplaySnapshot.count; ++k) {
+            EXPECT_EQ(record->x, RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.x, k))) << k;
+            EXPECT_EQ(record->y, RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.y, k))) << k;
+            record = record->next;
+        }
+    }
+    // The balls alone on black, where the last frame drew them.
+    void ExpectBallsAt(const POINT (&centres)[2]) {
+        Canvas expected(viewWidth, viewHeight, BLACK_PIXEL);
+        for (const POINT& centre : centres) {
+            expected.Opaque(LookupSprite(SPRITE_RED), centre.x - 4, centre.y - 4);
+        }
+        ExpectView(expected);
+    }
+    static constexpr POINT PLACED[2] = {{30, 30}, {60, 30}};
+};
+
+TEST_F(SimulationRun, RunDrawsItsFramesAndLeavesTheFinalPositionsInTheRecords) {
+    SimulationSettings.OutputInterval = 0.001;
+    SimulationSettings.Duration = 0.02;
+    StartSimulationThread();
+    PlaceOrbitingPair();
+    ASSERT_TRUE(PumpUntilThreadEnded());
+    EXPECT_GE(BoxQueries, 10) << "one draw-mode query per frame, answered by this thread";
+    ExpectRecordsHoldTheSnapshot();
+    POINT last[2];
+    for (int k = 0; k < 2; ++k) {
+        last[k] = {ToPixel(ReadSnapshotValue(DisplaySnapshot.x, k)),
+                   ToPixel(ReadSnapshotValue(DisplaySnapshot.y, k))};
+    }
+    EXPECT_GT(last[1].y, 30 + 1) << "the older particle moved down";
+    ExpectBallsAt(last);
+}
+
+TEST_F(SimulationRun, StopSeenAfterACycleDrawsNoFurtherFrame) {
+    SimulationSettings.OutputInterval = 1e9; // no second frame: only cycles follow the first
+    SimulationSettings.Duration = 1e10;
+    StartSimulationThread();
+    PlaceOrbitingPair();
+    ASSERT_TRUE(PumpMessagesUntil([] { return BoxQueries >= 1; }));
+    PumpMessagesUntil([] { return false; }, 50);
+    SimulationSettings.StopFlag = 1;
+    ASSERT_TRUE(PumpUntilThreadEnded());
+    EXPECT_EQ(BoxQueries, 1);
+    EXPECT_NE(ReadSnapshotValue(DisplaySnapshot.y, 0), 30.0) << "the cycles predicted further";
+    ExpectRecordsHoldTheSnapshot();
+    ExpectBallsAt(PLACED);
+}
+
+TEST_F(SimulationRun, StopSeenAtAFrameDrawsNothingMore) {
+    // At the third query the stop arrives and the view is painted over: it must stay so.
+    OnBoxQuery = [this] {
+        if (BoxQueries == 3) {
+            SimulationSettings.StopFlag = 1;
+            FillView(GREY_PIXEL);
+        }
+    };
+    StartSimulationThread();
+    PlaceOrbitingPair();
+    ASSERT_TRUE(PumpUntilThreadEnded());
+    EXPECT_EQ(BoxQueries, 3);
+    ExpectView(Canvas(viewWidth, viewHeight, GREY_PIXEL));
+    ExpectRecordsHoldTheSnapshot();
+}
+
+} // namespace
