@@ -1,0 +1,52 @@
+#include "shell/thread_control.h"
+
+#include "display/display_windows.h"
+#include "integrator/simulation_thread.h"
+#include "model/simulation_settings.h"
+#include "platform/threads.h"
+
+int RunState = RUN_STATE_SUSPENDED;
+DWORD SimulationThreadId = 0;
+
+bool StartSimulationThread() {
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, SimulationThreadStart, nullptr, CREATE_SUSPENDED, &id);
+    SimulationThreadHandle = thread;
+    if (thread == nullptr) {
+        return false;
+    }
+    SimulationThreadId = id;
+    SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
+    RunState = RUN_STATE_RUNNING;
+    SimulationSettings.ViewOffset.x = 0;
+    SimulationSettings.ViewOffset.y = 0;
+    ResumeThread(thread);
+    return true;
+}
+
+namespace {
+// An exit code that cannot be read counts as a thread that has ended.
+bool StillActive(HANDLE thread) {
+    DWORD code = 0;
+    return GetExitCodeThread(thread, &code) && code == STILL_ACTIVE;
+}
+} // namespace
+
+void StopSimulationThread(DWORD forcedExitCode) {
+    SimulationSettings.StopFlag = 1;
+    HANDLE thread = SimulationThreadHandle;
+    if (thread == nullptr) {
+        return;
+    }
+    if (RunState != RUN_STATE_RUNNING) {
+        TerminateThread(thread, 0);
+        return;
+    }
+    Sleep(100);
+    if (StillActive(thread)) {
+        Sleep(1000);
+        if (StillActive(thread)) {
+            TerminateThread(thread, forcedExitCode);
+        }
+    }
+}

@@ -1,0 +1,22 @@
+// Starting and stopping the simulation thread, the only two ways either happens, and RunState:
+// what the menu last did with the thread (not whether it is still working).
+#pragma once
+
+#include "platform/win32_types.h"
+
+constexpr int RUN_STATE_RUNNING = 100;
+constexpr int RUN_STATE_SUSPENDED = 200;
+
+// Written and read on the interface thread only.
+extern int RunState;
+// Stored when a thread is created, not used otherwise.
+extern DWORD SimulationThreadId;
+
+// Creates the thread suspended at below-normal priority, sets RunState to running and the view
+// offset to (0, 0), and lets it go. False, with no thread, when it cannot be created.
+bool StartSimulationThread();
+
+// Asks the thread to finish (StopFlag). A running thread gets 100 ms and then another 1000 ms
+// to end by itself before it is ended with `forcedExitCode`; a thread suspended from the menu
+// is ended at once with exit code 0. The handle stays open.
+void StopSimulationThread(DWORD forcedExitCode);
