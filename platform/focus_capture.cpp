@@ -1,5 +1,6 @@
 // The keyboard focus and the mouse capture: which window gets key messages, and which gets
 // mouse messages wherever the pointer is.
+#include "platform/control_widgets.h"
 #include "platform/interface_thread.h"
 #include "platform/threads.h"
 #include "platform/window_internal.h"
@@ -37,6 +38,11 @@ HWND SetFocus(HWND window) {
     auto record = LookupWindow(window);
     if (window != nullptr && (record == nullptr || record->destroying)) {
         return nullptr;
+    }
+    if (record != nullptr && record->controlKind == ControlKind::ComboBox) {
+        if (HWND edit = EditFieldOf(*record)) {
+            return SetFocus(edit); // a combo box takes the focus in its edit field
+        }
     }
     HWND previous = focusWindow.load();
     if (previous == window) {

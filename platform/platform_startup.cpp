@@ -1,6 +1,9 @@
 // The layer's start-up: the toolkit's application object and the interface thread's services.
 #include "platform/platform_startup.h"
 
+#include "platform/control_widgets.h"
+#include "platform/dialogs.h"
+#include "platform/fatal_exit.h"
 #include "platform/interface_thread.h"
 #include "platform/presentation.h"
 #include "platform/system_font.h"
@@ -27,5 +30,7 @@ BOOL PlatformStartup(int argc, char** argv) {
     StartInterfaceThreadServices();
     CreateSystemFont();
     StartPresentation();
+    RegisterStandardControlClasses();
+    SetFatalMessagePresenter(PresentFatalMessage);
     return TRUE;
 }

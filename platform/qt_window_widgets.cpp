@@ -1,6 +1,8 @@
 // The toolkit's widgets behind each window: a frame (the window's rectangle and its border;
 // for a top-level window, the native window) and a client widget that shows the window's
 // pixels and turns the toolkit's input and size events into the window's messages.
+#include "platform/control_widgets.h"
+#include "platform/icon_record.h"
 #include "platform/message_loop.h"
 #include "platform/simulated_input.h"
 #include "platform/window_internal.h"
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -72,6 +75,17 @@ int QtKeyOf(WPARAM virtualKey) {
     }
     return Qt::Key_unknown;
 }
+
+} // namespace
+
+WPARAM VirtualKeyFromQt(int qtKey) {
+    return VirtualKeyOf(qtKey);
+}
+int QtKeyFromVirtual(WPARAM virtualKey) {
+    return QtKeyOf(virtualKey);
+}
+
+namespace {
 
 class ClientWidget : public QWidget {
   public:
@@ -234,21 +248,32 @@ class FrameWidget : public QWidget {
     HWND window_;
 };
 
-ClientWidget* ClientOf(HWND window) {
+// The widget that takes a window's input: the client widget, or a control's own widget.
+QWidget* ClientOf(HWND window) {
     auto record = LookupWindow(window);
-    return record != nullptr ? static_cast<ClientWidget*>(record->clientWidget) : nullptr;
+    return record != nullptr ? record->clientWidget : nullptr;
 }
 
 } // namespace
 
 void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, int y) {
     HWND handle = HandleOf(record.get());
+    if (record->controlKind != ControlKind::None) {
+        CreateControlWidgets(record);
+        return;
+    }
     if (record->parent == nullptr) {
         auto* frame = new FrameWidget(handle, nullptr);
         frame->setWindowTitle(QString::fromLatin1(record->text.c_str()));
+        if (record->windowClass->icon != nullptr) {
+            frame->setWindowIcon(NativeIconOf(record->windowClass->icon));
+        }
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
+        if (record->menu != nullptr) {
+            layout->setMenuBar(CreateNativeMenuBar(handle, record->menu, frame));
+        }
         frame->client = new ClientWidget(handle, frame);
         layout->addWidget(frame->client);
         frame->resize(record->width, record->height);
@@ -270,6 +295,10 @@ void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, i
 
 void PlaceNativeWidgets(PlatformWindow& record) {
     if (record.frameWidget == nullptr) {
+        return;
+    }
+    if (record.controlKind != ControlKind::None) {
+        PlaceControlWidgets(record);
         return;
     }
     if (record.parent == nullptr) {
@@ -355,7 +384,7 @@ void GrabNativeMouse(PlatformWindow& record, bool grab) {
 }
 
 void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState) {
-    ClientWidget* client = ClientOf(window);
+    QWidget* client = ClientOf(window);
     if (client == nullptr) {
         return;
     }
@@ -396,7 +425,7 @@ void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState
 
 void SimulateKeyInput(HWND window, UINT message, WPARAM virtualKey, char character, bool shift,
                       bool control) {
-    ClientWidget* client = ClientOf(window);
+    QWidget* client = ClientOf(window);
     if (client == nullptr) {
         return;
     }

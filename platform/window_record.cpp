@@ -115,6 +115,11 @@ LRESULT CallProcedureOf(const std::shared_ptr<PlatformWindow>& record, UINT mess
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
+    return windowClass != nullptr ? RegisterControlClass(*windowClass, ControlKind::None) : 0;
+}
+
+ATOM RegisterControlClass(const WNDCLASSA& windowClassRecord, ControlKind kind) {
+    const WNDCLASSA* windowClass = &windowClassRecord;
     if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
         windowClass->lpszClassName[0] == '\0' || windowClass->lpfnWndProc == nullptr) {
         return 0;
@@ -127,6 +132,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     }
     auto record = std::make_shared<WindowClassRecord>();
     record->name = windowClass->lpszClassName;
+    record->kind = kind;
     record->style = windowClass->style;
     record->procedure = windowClass->lpfnWndProc;
     record->icon = windowClass->hIcon;

@@ -12,8 +12,13 @@
 
 class QWidget;
 
+// What a window is beyond its class: the program's own windows are plain; the controls and
+// dialogs that the layer provides say their kind here.
+enum class ControlKind { None, ComboBox, Edit, Button, Static, Dialog };
+
 struct WindowClassRecord {
     std::string name;
+    ControlKind kind = ControlKind::None; // the layer's own classes: which control
     UINT style = 0;
     WNDPROC procedure = nullptr;
     HICON icon = nullptr;
@@ -22,10 +27,6 @@ struct WindowClassRecord {
     int classExtra = 0;
     int windowExtra = 0;
 };
-
-// What a window is beyond its class: the program's own windows are plain; the controls and
-// dialogs that the layer provides say their kind here.
-enum class ControlKind { None, ComboBox, Edit, Button, Static, Dialog };
 
 struct PlatformWindow {
     std::shared_ptr<const WindowClassRecord> windowClass;
@@ -76,6 +77,8 @@ void RemoveWindowRecord(HWND window);
 std::vector<std::shared_ptr<PlatformWindow>> WindowsInCreationOrder();
 
 std::shared_ptr<const WindowClassRecord> LookupWindowClass(const char* name);
+// Registers one of the layer's own control classes.
+ATOM RegisterControlClass(const WNDCLASSA& windowClass, ControlKind kind);
 
 // Client width and height, read from the surface (any thread).
 void ClientSizeOf(const PlatformWindow& record, LONG& width, LONG& height);

@@ -78,6 +78,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     auto record = std::make_shared<PlatformWindow>();
     record->windowClass = windowClass;
     record->procedure = windowClass->procedure;
+    record->controlKind = windowClass->kind;
     record->style = style;
     record->exStyle = exStyle;
     record->parent = child ? parent : nullptr;

@@ -1,0 +1,166 @@
+// The standard control classes and the toolkit widget behind each control: combo boxes, edit
+// fields, push buttons and static labels, placed in their parent's client widget.
+#include "platform/control_widgets.h"
+#include "platform/interface_thread.h"
+#include "platform/message_loop.h"
+#include "platform/system_font.h"
+#include "platform/window_internal.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// Makes the window the focus window when the toolkit gives its widget the focus. Deferred to
+// the task queue, outside the toolkit's focus handling, and dropped if the focus moved on.
+class NativeFocusFollower : public QObject {
+  public:
+    NativeFocusFollower(HWND window, QObject* parent) : QObject(parent), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QWidget> widget = qobject_cast<QWidget*>(watched);
+            HWND window = window_;
+            RunOnInterfaceThread([widget, window] {
+                if (widget != nullptr && widget->hasFocus() && GetFocus() != window &&
+                    IsWindow(window)) {
+                    SetFocus(window);
+                }
+            });
+        }
+        return false;
+    }
+
+  private:
+    HWND window_;
+};
+
+Qt::FocusPolicy FocusPolicyOf(DWORD style) {
+    return (style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+QWidget* MakeEdit(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame((record->style & WS_BORDER) != 0);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edit->setText(QString::fromLatin1(record->text.c_str()));
+    edit->setFocusPolicy(FocusPolicyOf(record->style));
+    return edit;
+}
+
+QWidget* MakeButton(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(record->text.c_str()), parent);
+    button->setDefault((record->style & 0xF) == BS_DEFPUSHBUTTON);
+    button->setFocusPolicy(FocusPolicyOf(record->style));
+    HWND handle = HandleOf(record.get());
+    // Posted, so that the command is handled by the loop and not inside the click.
+    QObject::connect(button, &QPushButton::clicked, [handle] {
+        auto self = LookupWindow(handle);
+        if (self != nullptr && !self->destroying) {
+            PostMessageA(self->parent, WM_COMMAND,
+                         static_cast<WPARAM>(self->childId & 0xFFFF) |
+                             (static_cast<WPARAM>(BN_CLICKED) << 16),
+                         reinterpret_cast<LPARAM>(handle));
+        }
+    });
+    return button;
+}
+
+QWidget* MakeStatic(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(record->text.c_str()), parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A combo box shows its closed height; the rest of its given height is for the list.
+int ClosedComboHeight(QComboBox& combo) {
+    return combo.sizeHint().height();
+}
+
+} // namespace
+
+void RegisterStandardControlClasses() {
+    struct StandardClass {
+        const char* name;
+        WNDPROC procedure;
+        ControlKind kind;
+    };
+    const StandardClass classes[] = {{COMBOBOX_CLASS, ComboBoxProc, ControlKind::ComboBox},
+                                     {EDIT_CLASS, EditFieldProc, ControlKind::Edit},
+                                     {BUTTON_CLASS, DefWindowProcA, ControlKind::Button},
+                                     {STATIC_CLASS, DefWindowProcA, ControlKind::Static},
+                                     {DIALOG_CLASS, DialogWindowProc, ControlKind::Dialog}};
+    for (const StandardClass& standard : classes) {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = standard.procedure;
+        windowClass.lpszClassName = standard.name;
+        RegisterControlClass(windowClass, standard.kind);
+    }
+}
+
+void CreateControlWidgets(const std::shared_ptr<PlatformWindow>& record) {
+    auto parent = LookupWindow(record->parent);
+    QWidget* parentWidget = parent != nullptr ? parent->clientWidget : nullptr;
+    if (record->controlKind == ControlKind::Edit && parent != nullptr &&
+        parent->controlKind == ControlKind::ComboBox) {
+        // A combo box's edit field is the combo box's own line edit, reached through it.
+        record->frameWidget = nullptr;
+        record->clientWidget = parent->clientWidget;
+        return;
+    }
+    QWidget* widget = nullptr;
+    switch (record->controlKind) {
+    case ControlKind::ComboBox:
+        widget = MakeComboWidget(record, parentWidget);
+        break;
+    case ControlKind::Edit:
+        widget = MakeEdit(record, parentWidget);
+        FollowNativeFocus(widget, HandleOf(record.get()));
+        break;
+    case ControlKind::Button:
+        widget = MakeButton(record, parentWidget);
+        FollowNativeFocus(widget, HandleOf(record.get()));
+        break;
+    default:
+        widget = MakeStatic(record, parentWidget);
+        break;
+    }
+    widget->setFont(SystemFontCopy());
+    widget->hide();
+    record->frameWidget = widget;
+    record->clientWidget = widget;
+    PlaceControlWidgets(*record);
+}
+
+void PlaceControlWidgets(PlatformWindow& record) {
+    if (record.frameWidget == nullptr) {
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(record.frameWidget)) {
+        int closed = ClosedComboHeight(*combo);
+        combo->setGeometry(record.x, record.y, record.width, closed);
+        int itemHeight = combo->fontMetrics().height() + 4;
+        combo->setMaxVisibleItems(std::max(1, (record.height - closed) / itemHeight));
+        return;
+    }
+    record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);
+}
+
+QLineEdit* LineEditOf(const PlatformWindow& record) {
+    if (auto* combo = qobject_cast<QComboBox*>(record.clientWidget)) {
+        return combo->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(record.clientWidget);
+}
+
+void FollowNativeFocus(QWidget* widget, HWND window) {
+    widget->installEventFilter(new NativeFocusFollower(window, widget));
+}
