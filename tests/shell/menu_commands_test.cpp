@@ -1,0 +1,143 @@
+// The thread commands and Terminate's clean-up against a real simulation thread and a real view.
+#include "shell/menu_commands.h"
+
+#include "display/display_windows.h"
+#include "display/simulation_view.h"
+#include "integrator/display_snapshot.h"
+#include "model/particle_list.h"
+#include "model/simulation_settings.h"
+#include "platform/gdi.h"
+#include "platform/threads.h"
+#include "platform/window_api.h"
+#include "shell/thread_control.h"
+#include "tests/support/platform_session.h"
+#include "tests/support/settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuCommands : public SettingsTest {
+  protected:
+    static void SetUpTestSuite() {
+        StartPlatformForTests();
+        WNDCLASSA viewClass{};
+        viewClass.lpfnWndProc = SimulationViewProc;
+        viewClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        viewClass.lpszClassName = SIMULATION_VIEW_CLASS;
+        RegisterClassA(&viewClass);
+        WNDCLASSA mainClass{};
+        mainClass.lpfnWndProc = DefWindowProcA;
+        mainClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        mainClass.lpszClassName = "MenuCommandsTestMain";
+        RegisterClassA(&mainClass);
+    }
+
+    void SetUp() override {
+        SettingsTest::SetUp();
+        mainWindow = CreateWindowExA(0, "MenuCommandsTestMain", "test", WS_OVERLAPPEDWINDOW, 0, 0,
+                                     300, 200, nullptr, nullptr, nullptr, nullptr);
+        view = CreateWindowExA(0, SIMULATION_VIEW_CLASS, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 200,
+                               100, mainWindow, nullptr, nullptr, nullptr);
+        MainWindowHandle = mainWindow;
+        SimulationViewHandle = view;
+        allocatedBefore = SimulationSettings.AllocCount;
+    }
+
+    void TearDown() override {
+        HandleMenuCommand(mainWindow, CMD_TERMINATE);
+        DestroyWindow(mainWindow);
+        SimulationViewHandle = nullptr;
+        MainWindowHandle = nullptr;
+        SettingsTest::TearDown();
+    }
+
+    static void Place(int count) {
+        for (int k = 0; k < count; ++k) {
+            CreateParticleRecord(static_cast<std::int16_t>(20 + 30 * k), 40, SpriteEntry{});
+        }
+    }
+
+    static DWORD ExitCode() {
+        DWORD code = 0;
+        GetExitCodeThread(SimulationThreadHandle, &code);
+        return code;
+    }
+
+    // The suspension count the menu left, read without changing it.
+    static DWORD SuspensionCount() {
+        DWORD count = SuspendThread(SimulationThreadHandle);
+        ResumeThread(SimulationThreadHandle);
+        return count;
+    }
+
+    void ExpectEverythingGivenBack() const {
+        EXPECT_EQ(SimulationThreadHandle.load(), nullptr);
+        EXPECT_EQ(SimulationSettings.PlacedCount, 0);
+        EXPECT_EQ(SimulationSettings.SnapshotValid, 0);
+        EXPECT_EQ(SimulationSettings.AllocCount, allocatedBefore);
+    }
+
+    HWND mainWindow = nullptr;
+    HWND view = nullptr;
+    int allocatedBefore = 0;
+};
+
+} // namespace
+
+TEST_F(MenuCommands, SuspendAndResumeStepTheCountOnceEachWhateverIsRepeated) {
+    ASSERT_TRUE(StartSimulationThread());
+    HandleMenuCommand(mainWindow, CMD_SUSPEND);
+    HandleMenuCommand(mainWindow, CMD_SUSPEND);
+    EXPECT_EQ(RunState, RUN_STATE_SUSPENDED);
+    EXPECT_EQ(SuspensionCount(), 1u);
+    HandleMenuCommand(mainWindow, CMD_RESUME);
+    HandleMenuCommand(mainWindow, CMD_RESUME);
+    EXPECT_EQ(RunState, RUN_STATE_RUNNING);
+    EXPECT_EQ(SuspensionCount(), 0u);
+}
+
+TEST_F(MenuCommands, TerminateDuringTheWaitGivesEveryRecordBack) {
+    ASSERT_TRUE(StartSimulationThread());
+    Place(3);
+    HandleMenuCommand(mainWindow, CMD_TERMINATE);
+    ExpectEverythingGivenBack();
+    HandleMenuCommand(mainWindow, CMD_TERMINATE); // no thread: nothing happens
+    ExpectEverythingGivenBack();
+}
+
+TEST_F(MenuCommands, TerminateAfterARunOrDuringOneGivesEveryBlockBack) {
+    struct Case {
+        const char* when;
+        double duration;
+    } cases[] = {{"after a run that ended by itself", -1.0}, {"during a run", 1e10}};
+    for (const Case& c : cases) {
+        SimulationSettings.Duration = c.duration;
+        SimulationSettings.ParticleTarget = 2;
+        SimulationSettings.StopFlag = 0;
+        ASSERT_TRUE(StartSimulationThread()) << c.when;
+        Place(2);
+        ASSERT_TRUE(PumpMessagesUntil([] { return SimulationSettings.SnapshotValid != 0; }))
+            << c.when;
+        if (c.duration < 0) {
+            ASSERT_TRUE(PumpMessagesUntil([] { return ExitCode() != STILL_ACTIVE; })) << c.when;
+        }
+        HandleMenuCommand(mainWindow, CMD_TERMINATE);
+        ExpectEverythingGivenBack();
+    }
+}
+
+TEST_F(MenuCommands, CreateAfterTerminateStartsAFreshThread) {
+    ASSERT_TRUE(StartSimulationThread());
+    HandleMenuCommand(mainWindow, CMD_SUSPEND);
+    SimulationSettings.ViewOffset.x = 7;
+    HandleMenuCommand(mainWindow, CMD_TERMINATE); // suspended from the menu: ended at once
+    EXPECT_EQ(RunState, RUN_STATE_SUSPENDED);     // left as it was
+    EXPECT_EQ(SimulationSettings.StopFlag, 1);
+    HandleMenuCommand(mainWindow, CMD_CREATE);
+    ASSERT_NE(SimulationThreadHandle.load(), nullptr);
+    EXPECT_EQ(SimulationSettings.StopFlag, 0);
+    EXPECT_EQ(RunState, RUN_STATE_RUNNING);
+    EXPECT_EQ(SimulationSettings.ViewOffset.x, 0);
+    EXPECT_EQ(ExitCode(), STILL_ACTIVE);
+}
