@@ -1,0 +1,178 @@
+// The cost of one frame: DrawFrame for 10 and 100 particles in Animate and in Trail mode, with
+// the draw-mode query answered by a live interface thread, against the same frame without the
+// query. The frames run on a worker while the main thread runs the message loop, as in the
+// program; the end prints each frame rate and its ratio to the frame without the query.
+#include "display/display_windows.h"
+#include "display/frame_drawing.h"
+#include "display/sprite_catalogue.h"
+#include "integrator/display_snapshot.h"
+#include "integrator/integrator_state.h"
+#include "integrator/simulation_thread.h"
+#include "model/memory_blocks.h"
+#include "model/particle_list.h"
+#include "model/simulation_settings.h"
+#include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/message_loop.h"
+#include "platform/platform_startup.h"
+#include "platform/window_api.h"
+#include "resources/program_resources.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr UINT BENCHMARKS_DONE = WM_USER + 2;
+
+HWND mainWindow = nullptr;
+HWND drawModeBox = nullptr;
+int boxSelection = 0; // 0 Animate, 1 Trail mode; read on the interface thread only
+
+// Answers the draw-mode queries as the toolbar's box does.
+LRESULT DrawModeBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case CB_GETCURSEL:
+        return boxSelection;
+    case CB_GETITEMDATA:
+        return wParam == 0 ? DRAW_ANIMATE : DRAW_TRAIL;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// A run of n particles spread over the view and drifting, with every force term zero, as
+// RunIntegration leaves it before its first frame.
+void PrepareRun(int n) {
+    for (int k = 0; k < n; ++k) {
+        CreateParticleRecord(0, 0, LookupSprite(1 + k % 8));
+    }
+    ParticleCount = n;
+    OutputTime = 0.0;
+    DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
+    DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
+    DisplaySnapshot.bitmapInfo = static_cast<BITMAP*>(AllocBlock(n, sizeof(BITMAP)));
+    DisplaySnapshot.x = static_cast<double*>(AllocBlock(n, sizeof(double)));
+    DisplaySnapshot.y = static_cast<double*>(AllocBlock(n, sizeof(double)));
+    DisplaySnapshot.z = static_cast<double*>(AllocBlock(n, sizeof(double)));
+    DisplaySnapshot.count = n;
+    SimulationSettings.SnapshotValid.Publish(1);
+    AllocWorkingArrays(n);
+    LoadParticles();
+    for (int k = 0; k < n; ++k) {
+        IntegratorState.PosX[k] = 20.0 + (k * 37) % 600;
+        IntegratorState.PosY[k] = 20.0 + (k * 53) % 440;
+        IntegratorState.VelX[k] = 3.0 + k % 5;
+        IntegratorState.VelY[k] = 2.0 - k % 3;
+    }
+}
+
+void EndRun() {
+    FreeWorkingArrays();
+    FreeDisplaySnapshot();
+    FreeParticleList();
+}
+
+// Arguments: particle count, draw mode (0 Animate, 1 Trail mode), with the query (1) or not (0).
+void BM_DrawFrame(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    bool trail = state.range(1) != 0;
+    bool query = state.range(2) != 0;
+    boxSelection = trail ? 1 : 0;
+    SimulationSettings.DrawMode = trail ? DRAW_TRAIL : DRAW_ANIMATE;
+    DrawModeBoxHandle = query ? drawModeBox : nullptr;
+    PrepareRun(n);
+    for (auto _ : state) {
+        OutputTime = OutputTime + 0.01;
+        DrawFrame();
+    }
+    EndRun();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawFrame)
+    ->ArgNames({"n", "trail", "query"})
+    ->ArgsProduct({{10, 100}, {0, 1}, {1, 0}})
+    ->UseRealTime();
+
+// The console report, remembering each benchmark's time per frame for the closing ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                nanoseconds[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() *
+                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nanoseconds;
+};
+
+void RegisterWindowClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = name;
+    RegisterClassA(&windowClass);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    PlatformStartup(argc, argv);
+    RegisterProgramResources();
+    RegisterWindowClass("DisplayBenchMain", DefWindowProcA);
+    RegisterWindowClass("DisplayBenchView", DefWindowProcA);
+    RegisterWindowClass("DisplayBenchBox", DrawModeBoxProc);
+    mainWindow = CreateWindowExA(0, "DisplayBenchMain", "Bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, 700, 560, nullptr, nullptr, nullptr, nullptr);
+    HWND view = CreateWindowExA(0, "DisplayBenchView", nullptr, WS_CHILD | WS_VISIBLE, 0, 40, 640,
+                                480, mainWindow, nullptr, nullptr, nullptr);
+    drawModeBox = CreateWindowExA(0, "DisplayBenchBox", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 60,
+                                  20, mainWindow, nullptr, nullptr, nullptr);
+    ShowWindow(mainWindow, SW_SHOW);
+    SimulationViewHandle = view;
+    HDC reference = GetDC(view);
+    LoadSpriteCatalogue(reference);
+    ReleaseDC(view, reference);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    std::thread worker([&] {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        PostMessageA(mainWindow, BENCHMARKS_DONE, 0, 0);
+    });
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) && message.message != BENCHMARKS_DONE) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    worker.join();
+    for (int n : {10, 100}) {
+        for (int trail : {0, 1}) {
+            std::string name = "BM_DrawFrame/n:" + std::to_string(n) +
+                               "/trail:" + std::to_string(trail) + "/query:";
+            auto with = reporter.nanoseconds.find(name + "1/real_time");
+            auto without = reporter.nanoseconds.find(name + "0/real_time");
+            if (with != reporter.nanoseconds.end() && without != reporter.nanoseconds.end()) {
+                std::printf("%s, N = %d: %.0f frames/s with the query, %.0f without; "
+                            "frame with query / frame without = %.2f\n",
+                            trail ? "Trail mode" : "Animate", n, 1e9 / with->second,
+                            1e9 / without->second, with->second / without->second);
+            }
+        }
+    }
+    ReleaseSpriteCatalogue();
+    benchmark::Shutdown();
+    return 0;
+}
