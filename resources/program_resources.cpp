@@ -2,6 +2,7 @@
 #include "resources/program_resources.h"
 
 #include "resources/embedded_files.h"
+#include "resources/program_tables.h"
 
 void RegisterProgramResources() {
     static bool registered = false;
@@ -14,5 +15,9 @@ void RegisterProgramResources() {
     table.bitmapCount = embeddedBitmapsCount;
     table.icons = embeddedIcons;
     table.iconCount = embeddedIconsCount;
+    table.strings = ProgramStrings;
+    table.stringCount = ProgramStringCount;
+    table.menus = ProgramMenus;
+    table.menuCount = ProgramMenuCount;
     RegisterResourceTable(table);
 }
