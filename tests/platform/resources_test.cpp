@@ -96,7 +96,7 @@ TEST_F(ResourcesTest, StringsAreCutToTheBufferWithTheirTerminatingZero) {
     EXPECT_EQ(LoadStringA(nullptr, 20, buffer, 1), 0);
     EXPECT_STREQ(buffer, "");
     std::strcpy(buffer, "old");
-    EXPECT_EQ(LoadStringA(nullptr, 3, buffer, 256), 0);
+    EXPECT_EQ(LoadStringA(nullptr, 999, buffer, 256), 0); // in no table
     EXPECT_STREQ(buffer, "");
 
     ResourceTable later;
