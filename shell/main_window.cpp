@@ -1,0 +1,114 @@
+#include "shell/main_window.h"
+
+#include "display/display_hooks.h"
+#include "display/display_windows.h"
+#include "display/simulation_view.h"
+#include "display/sprite_catalogue.h"
+#include "platform/gdi.h"
+#include "platform/message_loop.h"
+#include "platform/resources.h"
+#include "platform/threads.h"
+#include "platform/window_api.h"
+#include "resources/program_resources.h"
+#include "shell/main_layout.h"
+#include "shell/menu_commands.h"
+#include "shell/thread_control.h"
+#include "shell/toolbar.h"
+
+ShellWindowsRecord ShellWindows{};
+
+namespace {
+
+bool RegisterWindowClass(const char* name, WNDPROC procedure, HICON icon, int brush) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = ShellWindows.instance;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(brush));
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+bool RegisterWindowClasses() {
+    HICON icon = LoadIconA(ShellWindows.instance, MAKEINTRESOURCEA(1));
+    return RegisterWindowClass(MAIN_WINDOW_CLASS, MainWindowProc, icon, BLACK_BRUSH) &&
+           RegisterWindowClass(SIMULATION_VIEW_CLASS, SimulationViewProc, nullptr, BLACK_BRUSH) &&
+           RegisterWindowClass(TOOLBAR_CLASS, ToolbarWndProc, nullptr, GRAY_BRUSH);
+}
+
+HWND CreateChild(const char* className) {
+    return CreateWindowExA(0, className, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER,
+                           0, 0, 0, 0, ShellWindows.mainWindow, nullptr, ShellWindows.instance,
+                           nullptr);
+}
+
+void Shutdown() {
+    StopSimulationThread(1);
+    ReleaseSpriteCatalogue();
+    PostQuitMessage(0);
+}
+
+} // namespace
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        // The run gives the focus to this window: known before the thread can start one.
+        MainWindowHandle = window;
+        return StartSimulationThread() ? 0 : -1;
+    case WM_SIZE:
+        LayOutMainWindow(ShellWindows.toolbar, ClientWidthOf(lParam), ClientHeightOf(lParam));
+        return 0;
+    case WM_COMMAND:
+        HandleMenuCommand(window, static_cast<int>(wParam & 0xFFFF));
+        return 0;
+    case WM_DESTROY:
+        Shutdown();
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int RunAstrelon(HINSTANCE instance, int showCommand) {
+    ShellWindows.instance = instance;
+    RegisterProgramResources();
+    WireDisplayHooks();
+    if (!RegisterWindowClasses()) {
+        return 0;
+    }
+    RunState = RUN_STATE_SUSPENDED;
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+
+    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(1));
+    ShellWindows.mainWindow = CreateWindowExA(
+        0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, instance, nullptr);
+    if (ShellWindows.mainWindow == nullptr) {
+        return 0;
+    }
+    HWND view = CreateChild(SIMULATION_VIEW_CLASS);
+    if (view == nullptr) {
+        return 0;
+    }
+    SimulationViewHandle = view;
+    HDC reference = GetDC(view);
+    LoadSpriteCatalogue(reference);
+    ReleaseDC(view, reference);
+    ShellWindows.toolbar = CreateChild(TOOLBAR_CLASS);
+    if (ShellWindows.toolbar == nullptr) {
+        return 0;
+    }
+    WireToolbarReaders();
+    ShowWindow(ShellWindows.mainWindow, showCommand);
+    UpdateWindow(ShellWindows.mainWindow);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

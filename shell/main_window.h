@@ -1,0 +1,22 @@
+// The program's start-up, its main window and its end: the three window classes, the windows,
+// the sprite catalogue, the message loop, and the shutdown that stops the simulation thread.
+#pragma once
+
+#include "platform/window_messages.h"
+
+inline constexpr char MAIN_WINDOW_CLASS[] = "MainDuz32uzClass";
+inline constexpr char MAIN_WINDOW_CAPTION[] = "Astrelon";
+
+// Written by the interface thread only.
+struct ShellWindowsRecord {
+    HINSTANCE instance;
+    HWND mainWindow;
+    HWND toolbar;
+};
+extern ShellWindowsRecord ShellWindows;
+
+// The program from start-up to the end of its message loop: the quit message's code, or 0 when
+// start-up fails (silently). The platform must have been started.
+int RunAstrelon(HINSTANCE instance, int showCommand);
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
