@@ -15,3 +15,10 @@ void SimulateKeyInput(HWND window, UINT message, WPARAM virtualKey, char charact
 void SimulateUserResize(HWND window, int width, int height);
 // The user asking to close a top-level window.
 void SimulateCloseRequest(HWND window);
+// The user typing Alt+letter (an access key, such as a menu's) into the window's top-level
+// window, which becomes the active window first.
+void SimulateAccessKey(HWND window, char letter);
+// A key press and release typed into what is in front: an open drop-down menu, else the open
+// modal dialog or message box (its focused control). FALSE, typing nothing, when neither is
+// open.
+BOOL SimulateKeyToFront(WPARAM virtualKey, char character);
