@@ -19,5 +19,7 @@ void RegisterProgramResources() {
     table.stringCount = ProgramStringCount;
     table.menus = ProgramMenus;
     table.menuCount = ProgramMenuCount;
+    table.dialogs = ProgramDialogs;
+    table.dialogCount = ProgramDialogCount;
     RegisterResourceTable(table);
 }

@@ -7,3 +7,5 @@ extern const StringResource ProgramStrings[];
 extern const SIZE_T ProgramStringCount;
 extern const MenuResource ProgramMenus[];
 extern const SIZE_T ProgramMenuCount;
+extern const DialogTemplate ProgramDialogs[];
+extern const SIZE_T ProgramDialogCount;

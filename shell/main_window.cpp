@@ -39,9 +39,9 @@ bool RegisterWindowClasses() {
 }
 
 HWND CreateChild(const char* className) {
-    return CreateWindowExA(0, className, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER,
-                           0, 0, 0, 0, ShellWindows.mainWindow, nullptr, ShellWindows.instance,
-                           nullptr);
+    return CreateWindowExA(0, className, nullptr,
+                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, 0, 0, 0, 0,
+                           ShellWindows.mainWindow, nullptr, ShellWindows.instance, nullptr);
 }
 
 void Shutdown() {
@@ -83,9 +83,10 @@ int RunAstrelon(HINSTANCE instance, int showCommand) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(1));
-    ShellWindows.mainWindow = CreateWindowExA(
-        0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, instance, nullptr);
+    ShellWindows.mainWindow =
+        CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION,
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, instance, nullptr);
     if (ShellWindows.mainWindow == nullptr) {
         return 0;
     }

@@ -10,9 +10,8 @@
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "shell/priority_steps.h"
+#include "shell/program_dialogs.h"
 #include "shell/thread_control.h"
-
-MenuDialogsRecord MenuDialogs{nullptr, nullptr};
 
 namespace {
 
@@ -84,12 +83,6 @@ void CreateCommand() {
     StartSimulationThread();
 }
 
-void OpenDialog(void (*open)(HWND), HWND owner) {
-    if (open != nullptr) {
-        open(owner);
-    }
-}
-
 } // namespace
 
 void HandleMenuCommand(HWND mainWindow, int command) {
@@ -104,10 +97,10 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         ThreadCommand(command);
         break;
     case CMD_ABOUT:
-        OpenDialog(MenuDialogs.openAbout, mainWindow);
+        OpenAboutDialog(mainWindow);
         break;
     case CMD_SETUP:
-        OpenDialog(MenuDialogs.openSetup, mainWindow);
+        OpenSetupDialog(mainWindow);
         break;
     case CMD_TERMINATE:
         TerminateCommand();

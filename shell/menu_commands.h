@@ -21,10 +21,3 @@ inline constexpr char THREAD_EXISTS_WARNING[] = "There is already an active simu
 
 // Carries out one menu command on the interface thread; unknown identifiers are ignored.
 void HandleMenuCommand(HWND mainWindow, int command);
-
-// The dialogs that commands open; wired by the shell's start-up (none: the command does nothing).
-struct MenuDialogsRecord {
-    void (*openAbout)(HWND owner);
-    void (*openSetup)(HWND owner);
-};
-extern MenuDialogsRecord MenuDialogs;
