@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi_objects.h"
 #include "platform/interface_thread.h"
+#include "platform/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/system_font.h"
 #include "platform/window_internal.h"
@@ -23,53 +24,21 @@ namespace {
 // The edit field's identifier inside its combo box.
 constexpr UINT_PTR comboEditIdentifier = 1001;
 
-class ComboWidget : public QComboBox {
+class ComboWidget : public QComboBox, public KeyRouting {
   public:
     ComboWidget(HWND window, QWidget* parent) : QComboBox(parent), window_(window) {}
 
-    // Set while a key that the edit field's procedure let through is handed to the toolkit.
-    bool replaying = false;
-    Qt::KeyboardModifiers lastModifiers;
-
   protected:
-    // Keys reach the line edit from here by a direct call, so this is where they are taken:
-    // each becomes a message to the edit field's window procedure, which may swallow it.
+    // Keys reach the line edit from here by a direct call, so this is where they are taken.
     bool event(QEvent* event) override {
-        bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-        if (isKey && !replaying) {
-            auto record = LookupWindow(window_);
-            HWND edit = record != nullptr ? EditFieldOf(*record) : nullptr;
-            if (edit != nullptr) {
-                PostKey(edit, static_cast<QKeyEvent*>(event));
-                event->accept();
-                return true;
-            }
+        auto record = LookupWindow(window_);
+        if (record != nullptr && TakeKey(EditFieldOf(*record), event)) {
+            return true;
         }
         return QComboBox::event(event);
     }
 
   private:
-    void PostKey(HWND edit, QKeyEvent* key) {
-        bool down = key->type() == QEvent::KeyPress;
-        lastModifiers = key->modifiers();
-        DWORD character = 0;
-        if (down) {
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                character = '\t';
-            } else if (!key->text().isEmpty() && key->text().at(0).unicode() < 256) {
-                character = key->text().at(0).unicode();
-            }
-        }
-        LPARAM flags = 1 | (static_cast<LPARAM>(key->nativeScanCode() & 0xFF) << 16);
-        if (!down) {
-            flags |= static_cast<LPARAM>(3) << 30;
-        } else if (key->isAutoRepeat()) {
-            flags |= static_cast<LPARAM>(1) << 30;
-        }
-        PostInputMessage(edit, down ? WM_KEYDOWN : WM_KEYUP, VirtualKeyFromQt(key->key()), flags,
-                         character);
-    }
-
     HWND window_;
 };
 
@@ -227,42 +196,59 @@ HWND EditFieldOf(const PlatformWindow& combo) {
     return nullptr;
 }
 
+bool KeyRouting::TakeKey(HWND edit, QEvent* event) {
+    bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!isKey || replaying || edit == nullptr) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    bool down = key->type() == QEvent::KeyPress;
+    lastModifiers = key->modifiers();
+    DWORD character = 0;
+    if (down) {
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            character = '\t';
+        } else if (!key->text().isEmpty() && key->text().at(0).unicode() < 256) {
+            character = key->text().at(0).unicode();
+        }
+    }
+    LPARAM flags = 1 | (static_cast<LPARAM>(key->nativeScanCode() & 0xFF) << 16);
+    if (!down) {
+        flags |= static_cast<LPARAM>(3) << 30;
+    } else if (key->isAutoRepeat()) {
+        flags |= static_cast<LPARAM>(1) << 30;
+    }
+    PostInputMessage(edit, down ? WM_KEYDOWN : WM_KEYUP, VirtualKeyFromQt(key->key()), flags,
+                     character);
+    event->accept();
+    return true;
+}
+
 void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {
     QWidget* target = edit.clientWidget;
-    auto* combo = dynamic_cast<ComboWidget*>(target);
-    if (target == nullptr) {
+    auto* routing = dynamic_cast<KeyRouting*>(target);
+    if (target == nullptr || routing == nullptr) {
         return;
     }
-    Qt::KeyboardModifiers modifiers = combo != nullptr ? combo->lastModifiers : Qt::NoModifier;
+    Qt::KeyboardModifiers modifiers = routing->lastModifiers;
+    QEvent::Type type = message == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress;
+    int key = QtKeyFromVirtual(wParam);
+    QString text;
     if (message == WM_CHAR) {
         // Only typed characters insert text; the keys themselves came with WM_KEYDOWN.
         if (wParam < 32 || wParam == 127 || wParam > 255) {
             return;
         }
         modifiers &= ~(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, modifiers,
-                        QString(QChar(static_cast<char16_t>(wParam))));
-        if (combo != nullptr) {
-            combo->replaying = true;
-        }
-        QApplication::sendEvent(target, &typed);
-        if (combo != nullptr) {
-            combo->replaying = false;
-        }
+        key = Qt::Key_unknown;
+        text = QString(QChar(static_cast<char16_t>(wParam)));
+    } else if (key == Qt::Key_unknown) {
         return;
     }
-    int key = QtKeyFromVirtual(wParam);
-    if (key == Qt::Key_unknown) {
-        return;
-    }
-    QKeyEvent pressed(message == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress, key, modifiers);
-    if (combo != nullptr) {
-        combo->replaying = true;
-    }
-    QApplication::sendEvent(target, &pressed);
-    if (combo != nullptr) {
-        combo->replaying = false;
-    }
+    QKeyEvent replayed(type, key, modifiers, text);
+    routing->replaying = true;
+    QApplication::sendEvent(target, &replayed);
+    routing->replaying = false;
 }
 
 LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

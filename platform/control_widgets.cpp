@@ -2,6 +2,7 @@
 // fields, push buttons and static labels, placed in their parent's client widget.
 #include "platform/control_widgets.h"
 #include "platform/interface_thread.h"
+#include "platform/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/system_font.h"
 #include "platform/window_internal.h"
@@ -42,12 +43,26 @@ class NativeFocusFollower : public QObject {
     HWND window_;
 };
 
+// An edit field on its own: its keys go through its window procedure first.
+class EditWidget : public QLineEdit, public KeyRouting {
+  public:
+    EditWidget(HWND window, QWidget* parent) : QLineEdit(parent), window_(window) {}
+
+  protected:
+    bool event(QEvent* event) override {
+        return TakeKey(window_, event) || QLineEdit::event(event);
+    }
+
+  private:
+    HWND window_;
+};
+
 Qt::FocusPolicy FocusPolicyOf(DWORD style) {
     return (style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
 QWidget* MakeEdit(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new EditWidget(HandleOf(record.get()), parent);
     edit->setFrame((record->style & WS_BORDER) != 0);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->setText(QString::fromLatin1(record->text.c_str()));

@@ -1,5 +1,6 @@
 // Creating, showing, moving and destroying windows, and the client rectangle.
 #include "platform/interface_thread.h"
+#include "platform/resources.h"
 #include "platform/threads.h"
 #include "platform/window_internal.h"
 
@@ -160,6 +161,9 @@ BOOL DestroyWindow(HWND window) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     }
     DestroyNativeWidgets(*record);
+    if (record->parent == nullptr && record->menu != nullptr) {
+        DestroyMenu(record->menu); // a window's menu goes with it
+    }
     for (const auto& member : tree) {
         RemoveWindowRecord(HandleOf(member.get()));
     }

@@ -172,6 +172,38 @@ TEST_F(DialogTest, TypedTextReachesTheItemText) {
     EXPECT_EQ(textOnOk, "125");
 }
 
+WNDPROC previousFieldProc = nullptr;
+
+LRESULT EnterSwallowingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (wParam == VK_RETURN && (message == WM_KEYDOWN || message == WM_CHAR)) {
+        return 0;
+    }
+    return CallWindowProcA(previousFieldProc, window, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, ReplacedFieldProcedureKeepsEnterFromTheDefaultButton) {
+    // The keys are typed first; Cancel is clicked by a message queued after them, so that an
+    // Enter let through would have ended the dialog with OK before.
+    int step = 0;
+    char typed[16] = "";
+    EXPECT_EQ(RunSetup([&](HWND d) {
+                  HWND field = GetDlgItem(d, 102);
+                  if (step++ == 0) {
+                      previousFieldProc = reinterpret_cast<WNDPROC>(SetWindowLongA(
+                          field, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(EnterSwallowingProc)));
+                      SetFocus(field);
+                      Type(field, VK_RETURN, '\r');
+                      Type(field, '7', '7');
+                      PostMessageA(d, RUN_ACTION, 0, 0);
+                  } else {
+                      GetDlgItemTextA(d, 102, typed, sizeof typed);
+                      Click(GetDlgItem(d, IDCANCEL));
+                  }
+              }),
+              IDCANCEL);
+    EXPECT_STREQ(typed, "7");
+}
+
 TEST_F(DialogTest, AnotherThreadsSentMessageIsServedWhileADialogIsOpen) {
     std::atomic<LRESULT> answer{-2};
     std::thread worker;
