@@ -3,7 +3,9 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_GENERATOR ?= Ninja
 
-.PHONY: all setup build run test sanitize bench format clean
+PREFIX ?= /usr/local
+
+.PHONY: all setup build run test sanitize bench install format clean
 
 all: build
 
@@ -31,6 +33,10 @@ sanitize: setup
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# Installs astrelon, astrelon-batch, the desktop entry and the icon under PREFIX.
+install: build
+	cmake --install build --prefix "$(PREFIX)"
 
 format:
 	find model integrator display shell platform tests bench tools -name '*.cpp' -o -name '*.h' \
