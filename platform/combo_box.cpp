@@ -196,34 +196,6 @@ HWND EditFieldOf(const PlatformWindow& combo) {
     return nullptr;
 }
 
-bool KeyRouting::TakeKey(HWND edit, QEvent* event) {
-    bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!isKey || replaying || edit == nullptr) {
-        return false;
-    }
-    auto* key = static_cast<QKeyEvent*>(event);
-    bool down = key->type() == QEvent::KeyPress;
-    lastModifiers = key->modifiers();
-    DWORD character = 0;
-    if (down) {
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            character = '\t';
-        } else if (!key->text().isEmpty() && key->text().at(0).unicode() < 256) {
-            character = key->text().at(0).unicode();
-        }
-    }
-    LPARAM flags = 1 | (static_cast<LPARAM>(key->nativeScanCode() & 0xFF) << 16);
-    if (!down) {
-        flags |= static_cast<LPARAM>(3) << 30;
-    } else if (key->isAutoRepeat()) {
-        flags |= static_cast<LPARAM>(1) << 30;
-    }
-    PostInputMessage(edit, down ? WM_KEYDOWN : WM_KEYUP, VirtualKeyFromQt(key->key()), flags,
-                     character);
-    event->accept();
-    return true;
-}
-
 void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {
     QWidget* target = edit.clientWidget;
     auto* routing = dynamic_cast<KeyRouting*>(target);

@@ -172,8 +172,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
         }
         RunModalLoop([&] { return state.ended || !IsWindow(dialog); });
     }
+    DestroyWindow(dialog); // the dialog procedure still sees WM_DESTROY
     OpenDialogs().erase(dialog);
-    DestroyWindow(dialog);
     return state.result;
 }
 

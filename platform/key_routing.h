@@ -7,6 +7,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+// Posts the toolkit's key event as WM_KEYDOWN or WM_KEYUP to the window, with the character
+// it types for TranslateMessage.
+void PostKeyAsMessage(HWND window, const QKeyEvent& key);
+
 struct KeyRouting {
     virtual ~KeyRouting() = default;
 

@@ -3,6 +3,7 @@
 // pixels and turns the toolkit's input and size events into the window's messages.
 #include "platform/control_widgets.h"
 #include "platform/icon_record.h"
+#include "platform/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/simulated_input.h"
 #include "platform/window_internal.h"
@@ -135,8 +136,8 @@ class ClientWidget : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override { Mouse(event, true); }
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override { Deliver(WM_MOUSEMOVE, event); }
-    void keyPressEvent(QKeyEvent* event) override { Key(event, true); }
-    void keyReleaseEvent(QKeyEvent* event) override { Key(event, false); }
+    void keyPressEvent(QKeyEvent* event) override { Key(event); }
+    void keyReleaseEvent(QKeyEvent* event) override { Key(event); }
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like any other
 
   private:
@@ -173,27 +174,12 @@ class ClientWidget : public QWidget {
     }
 
     // To the window with the focus, or to this one when none of ours has it.
-    void Key(QKeyEvent* event, bool down) {
+    void Key(QKeyEvent* event) {
         HWND target = FocusWindow();
         if (LookupWindow(target) == nullptr) {
             target = window_;
         }
-        DWORD character = 0;
-        if (down) {
-            if (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Tab) {
-                character = '\t';
-            } else if (!event->text().isEmpty() && event->text().at(0).unicode() < 256) {
-                character = event->text().at(0).unicode();
-            }
-        }
-        LPARAM flags = 1 | (static_cast<LPARAM>(event->nativeScanCode() & 0xFF) << 16);
-        if (!down) {
-            flags |= static_cast<LPARAM>(3) << 30;
-        } else if (event->isAutoRepeat()) {
-            flags |= static_cast<LPARAM>(1) << 30;
-        }
-        PostInputMessage(target, down ? WM_KEYDOWN : WM_KEYUP, VirtualKeyOf(event->key()), flags,
-                         character);
+        PostKeyAsMessage(target, *event);
     }
 
     HWND window_;

@@ -1,0 +1,38 @@
+// The toolkit's key events as key messages, and the edit fields' side of routing keys through
+// their window procedure.
+#include "platform/key_routing.h"
+
+#include "platform/control_widgets.h"
+#include "platform/window_internal.h"
+
+void PostKeyAsMessage(HWND window, const QKeyEvent& key) {
+    bool down = key.type() == QEvent::KeyPress;
+    DWORD character = 0;
+    if (down) {
+        if (key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Tab) {
+            character = '\t';
+        } else if (!key.text().isEmpty() && key.text().at(0).unicode() < 256) {
+            character = key.text().at(0).unicode();
+        }
+    }
+    LPARAM flags = 1 | (static_cast<LPARAM>(key.nativeScanCode() & 0xFF) << 16);
+    if (!down) {
+        flags |= static_cast<LPARAM>(3) << 30;
+    } else if (key.isAutoRepeat()) {
+        flags |= static_cast<LPARAM>(1) << 30;
+    }
+    PostInputMessage(window, down ? WM_KEYDOWN : WM_KEYUP, VirtualKeyFromQt(key.key()), flags,
+                     character);
+}
+
+bool KeyRouting::TakeKey(HWND edit, QEvent* event) {
+    bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!isKey || replaying || edit == nullptr) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    lastModifiers = key->modifiers();
+    PostKeyAsMessage(edit, *key);
+    event->accept();
+    return true;
+}
