@@ -153,6 +153,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     if (dialogTemplate == nullptr || !PlatformStarted() || !IsInterfaceThread()) {
         return -1;
     }
+    HWND focusBefore = GetFocus();
     DialogUnits units = CurrentDialogUnits();
     auto record = MakeDialogWindow(*dialogTemplate, owner, units);
     HWND dialog = HandleOf(record.get());
@@ -174,6 +175,9 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     }
     DestroyWindow(dialog); // the dialog procedure still sees WM_DESTROY
     OpenDialogs().erase(dialog);
+    if (IsWindow(focusBefore)) {
+        SetFocus(focusBefore); // back where the user left it
+    }
     return state.result;
 }
 

@@ -47,11 +47,15 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
         finished = true;
         WakeInterfaceThread();
     });
+    HWND focusBefore = GetFocus();
     box->show();
     RunModalLoop([&finished] { return finished; });
     QObject::disconnect(connection);
     box->hide();
     box->deleteLater();
+    if (IsWindow(focusBefore)) {
+        SetFocus(focusBefore);
+    }
     return IDOK;
 }
 

@@ -161,7 +161,10 @@ TEST_F(DialogTest, InitialisationFocusesTheFirstTabStopAndItemTextsKeepTheirLimi
     EXPECT_EQ(emptyLengthOnOk, 0u);
 }
 
-TEST_F(DialogTest, TypedTextReachesTheItemText) {
+TEST_F(DialogTest, TypedTextReachesTheItemTextAndTheFocusReturnsAfter) {
+    SetFocus(combo);
+    HWND focusBefore = GetFocus();
+    ASSERT_NE(focusBefore, nullptr);
     RunSetup([](HWND d) {
         HWND field = GetDlgItem(d, 101);
         SetDlgItemTextA(d, 101, "12");
@@ -170,6 +173,7 @@ TEST_F(DialogTest, TypedTextReachesTheItemText) {
         Type(field, VK_RETURN, '\r');
     });
     EXPECT_EQ(textOnOk, "125");
+    EXPECT_EQ(GetFocus(), focusBefore);
 }
 
 WNDPROC previousFieldProc = nullptr;
