@@ -56,6 +56,11 @@ void RegisterClassOf(const char* name, WNDPROC procedure, int brush) {
 
 HANDLE testThread = nullptr;
 
+// Windows of fewer than 32768 pixels: the toolkit paints larger areas with helper threads of its
+// own, which the thread checker cannot see into.
+constexpr int MAIN_WIDTH = 200;
+constexpr int MAIN_HEIGHT = 120;
+
 } // namespace
 
 Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
@@ -131,12 +136,12 @@ void DisplayTest::SetUpTestSuite() {
 void DisplayTest::SetUp() {
     SettingsTest::SetUp();
     mainWindow = CreateWindowExA(0, "DisplayTestMain", "Display test", WS_OVERLAPPEDWINDOW, 0, 0,
-                                 800, 600, nullptr, nullptr, nullptr, nullptr);
+                                 MAIN_WIDTH, MAIN_HEIGHT, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(mainWindow, nullptr);
     view = CreateWindowExA(0, SIMULATION_VIEW_CLASS, nullptr, WS_CHILD | WS_VISIBLE, 0, 0,
                            viewWidth, viewHeight, mainWindow, nullptr, nullptr, nullptr);
-    box = CreateWindowExA(0, "DisplayTestDrawModeBox", nullptr, WS_CHILD | WS_VISIBLE, 700, 0, 60,
-                          20, mainWindow, nullptr, nullptr, nullptr);
+    box = CreateWindowExA(0, "DisplayTestDrawModeBox", nullptr, WS_CHILD | WS_VISIBLE,
+                          MAIN_WIDTH - 80, 0, 60, 20, mainWindow, nullptr, nullptr, nullptr);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(box, nullptr);
     ShowWindow(mainWindow, SW_SHOW);
@@ -188,6 +193,11 @@ void DisplayTest::TearDown() {
 }
 
 void DisplayTest::ResizeView(int width, int height) {
+    if (width > MAIN_WIDTH - 100 || height > MAIN_HEIGHT - 50) {
+        // Too large to be shown (see above): the view keeps its pixels while hidden.
+        ShowWindow(mainWindow, SW_HIDE);
+        MoveWindow(mainWindow, 0, 0, width + 100, height + 50, FALSE);
+    }
     MoveWindow(view, 0, 0, width, height, FALSE);
     viewWidth = width;
     viewHeight = height;
