@@ -120,8 +120,8 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 
 ATOM RegisterControlClass(const WNDCLASSA& windowClassRecord, ControlKind kind) {
     const WNDCLASSA* windowClass = &windowClassRecord;
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
-        windowClass->lpszClassName[0] == '\0' || windowClass->lpfnWndProc == nullptr) {
+    if (windowClass->lpszClassName == nullptr || windowClass->lpszClassName[0] == '\0' ||
+        windowClass->lpfnWndProc == nullptr) {
         return 0;
     }
     std::lock_guard<std::mutex> guard(classTableLock);
