@@ -92,6 +92,7 @@ QWidget* MakeStatic(const std::shared_ptr<PlatformWindow>& record, QWidget* pare
     auto* label = new QLabel(QString::fromLatin1(record->text.c_str()), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true); // a left-aligned label breaks its lines between words
     return label;
 }
 
