@@ -32,20 +32,6 @@ constexpr UINT BENCHMARKS_DONE = WM_USER + 2;
 
 HWND mainWindow = nullptr;
 HWND drawModeBox = nullptr;
-int boxSelection = 0; // 0 Animate, 1 Trail mode; read on the interface thread only
-
-// Answers the draw-mode queries as the toolbar's box does.
-LRESULT DrawModeBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case CB_GETCURSEL:
-        return boxSelection;
-    case CB_GETITEMDATA:
-        return wParam == 0 ? DRAW_ANIMATE : DRAW_TRAIL;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
 // A run of n particles spread over the view and drifting, with every force term zero, as
 // RunIntegration leaves it before its first frame.
 void PrepareRun(int n) {
@@ -83,7 +69,7 @@ void BM_DrawFrame(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     bool trail = state.range(1) != 0;
     bool query = state.range(2) != 0;
-    boxSelection = trail ? 1 : 0;
+    SendMessageA(drawModeBox, CB_SETCURSEL, trail ? 1 : 0, 0);
     SimulationSettings.DrawMode = trail ? DRAW_TRAIL : DRAW_ANIMATE;
     DrawModeBoxHandle = query ? drawModeBox : nullptr;
     PrepareRun(n);
@@ -133,13 +119,20 @@ int main(int argc, char** argv) {
     RegisterProgramResources();
     RegisterWindowClass("DisplayBenchMain", DefWindowProcA);
     RegisterWindowClass("DisplayBenchView", DefWindowProcA);
-    RegisterWindowClass("DisplayBenchBox", DrawModeBoxProc);
     mainWindow = CreateWindowExA(0, "DisplayBenchMain", "Bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                  CW_USEDEFAULT, 700, 560, nullptr, nullptr, nullptr, nullptr);
     HWND view = CreateWindowExA(0, "DisplayBenchView", nullptr, WS_CHILD | WS_VISIBLE, 0, 40, 640,
                                 480, mainWindow, nullptr, nullptr, nullptr);
-    drawModeBox = CreateWindowExA(0, "DisplayBenchBox", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 60,
-                                  20, mainWindow, nullptr, nullptr, nullptr);
+    // The toolbar's draw-mode box: a combo box with the two modes as item data.
+    drawModeBox = CreateWindowExA(0, COMBOBOX_CLASS, nullptr,
+                                  WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_HASSTRINGS, 0, 0, 60,
+                                  60, mainWindow, nullptr, nullptr, nullptr);
+    const char* names[2] = {"Animate", "Trail mode"};
+    for (int k = 0; k < 2; ++k) {
+        LRESULT index =
+            SendMessageA(drawModeBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[k]));
+        SendMessageA(drawModeBox, CB_SETITEMDATA, static_cast<WPARAM>(index), DRAW_ANIMATE + k);
+    }
     ShowWindow(mainWindow, SW_SHOW);
     SimulationViewHandle = view;
     HDC reference = GetDC(view);

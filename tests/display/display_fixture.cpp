@@ -25,25 +25,22 @@
 #include <chrono>
 #include <thread>
 
-std::atomic<int> BoxSelection{0};
 std::atomic<int> BoxQueries{0};
 std::function<void()> OnBoxQuery;
 
 namespace {
 
-LRESULT DrawModeBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case CB_GETCURSEL:
+WNDPROC comboBoxProcedure = nullptr;
+
+// The draw-mode box is a real combo box; this procedure only counts its selection queries.
+LRESULT CountingBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == CB_GETCURSEL) {
         BoxQueries.fetch_add(1);
         if (OnBoxQuery) {
             OnBoxQuery();
         }
-        return BoxSelection.load();
-    case CB_GETITEMDATA:
-        return wParam == 0 ? 19 : wParam == 1 ? 20 : -1;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
     }
+    return CallWindowProcA(comboBoxProcedure, window, message, wParam, lParam);
 }
 
 void RegisterClassOf(const char* name, WNDPROC procedure, int brush) {
@@ -130,7 +127,6 @@ void DisplayTest::SetUpTestSuite() {
     RegisterProgramResources();
     RegisterClassOf(SIMULATION_VIEW_CLASS, SimulationViewProc, BLACK_BRUSH);
     RegisterClassOf("DisplayTestMain", DefWindowProcA, GRAY_BRUSH);
-    RegisterClassOf("DisplayTestDrawModeBox", DrawModeBoxProc, WHITE_BRUSH);
 }
 
 void DisplayTest::SetUp() {
@@ -140,8 +136,9 @@ void DisplayTest::SetUp() {
     ASSERT_NE(mainWindow, nullptr);
     view = CreateWindowExA(0, SIMULATION_VIEW_CLASS, nullptr, WS_CHILD | WS_VISIBLE, 0, 0,
                            viewWidth, viewHeight, mainWindow, nullptr, nullptr, nullptr);
-    box = CreateWindowExA(0, "DisplayTestDrawModeBox", nullptr, WS_CHILD | WS_VISIBLE,
-                          MAIN_WIDTH - 80, 0, 60, 20, mainWindow, nullptr, nullptr, nullptr);
+    box = CreateWindowExA(0, COMBOBOX_CLASS, nullptr,
+                          WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_HASSTRINGS, MAIN_WIDTH - 80, 0,
+                          60, 60, mainWindow, nullptr, nullptr, nullptr);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(box, nullptr);
     ShowWindow(mainWindow, SW_SHOW);
@@ -158,7 +155,15 @@ void DisplayTest::SetUp() {
     }
     RunHooks = {};
     WireDisplayHooks();
-    BoxSelection = 0;
+    const char* names[2] = {"Animate", "Trail mode"};
+    for (int code : {DRAW_ANIMATE, DRAW_TRAIL}) {
+        LRESULT index = SendMessageA(box, CB_ADDSTRING, 0,
+                                     reinterpret_cast<LPARAM>(names[code - DRAW_ANIMATE]));
+        SendMessageA(box, CB_SETITEMDATA, static_cast<WPARAM>(index), code);
+    }
+    SelectDrawMode(0);
+    comboBoxProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(box, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CountingBoxProc)));
     BoxQueries = 0;
     OnBoxQuery = nullptr;
 }
@@ -190,6 +195,10 @@ void DisplayTest::TearDown() {
     DrawModeBoxHandle = nullptr;
     SettingsTest::TearDown();
     EXPECT_EQ(SimulationSettings.AllocCount, 0) << "every block given back";
+}
+
+void DisplayTest::SelectDrawMode(int index) {
+    SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void DisplayTest::ResizeView(int width, int height) {

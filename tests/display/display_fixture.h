@@ -12,9 +12,8 @@
 #include <functional>
 #include <vector>
 
-// The draw-mode box: answers the selection and item-data queries as the toolbar's box would, with
-// items "Animate" (19) and "Trail mode" (20).
-extern std::atomic<int> BoxSelection;    // -1 none, 0 Animate, 1 Trail mode
+// The draw-mode box is a combo box with the items "Animate" (19) and "Trail mode" (20), like the
+// toolbar's, subclassed to count the selection queries it answers.
 extern std::atomic<int> BoxQueries;      // selection queries answered
 extern std::function<void()> OnBoxQuery; // runs on the interface thread at each selection query
 
@@ -51,6 +50,8 @@ class DisplayTest : public SettingsTest {
     void SetUp() override;
     void TearDown() override;
 
+    // Selects the draw-mode box's item: 0 Animate, 1 Trail mode, -1 none.
+    void SelectDrawMode(int index);
     // The view's client size; the view sits at the top-left of the main window's client area.
     void ResizeView(int width, int height);
     void FillView(COLORREF colour);

@@ -58,7 +58,7 @@ TEST_F(FrameDrawing, LaterFramesMoveAnimatedPicturesAndLeaveTrails) {
     animated.Opaque(ball, 60 - 4, 45 - 4);
     ExpectView(animated);
 
-    BoxSelection = 1; // Trail mode: nothing erased, the pictures through their masks
+    SelectDrawMode(1); // Trail mode: nothing erased, the pictures through their masks
     OutputTime = 2.0;
     DrawFrame();
     EXPECT_EQ(SimulationSettings.DrawMode, DRAW_TRAIL);
@@ -85,7 +85,7 @@ TEST_F(FrameDrawing, OnlyASwitchFromTrailToAnimateClearsTheView) {
                      std::to_string(c.selection));
         PrepareFrames({{SPRITE_BITMAP1, 40.0, 30.0, 0.0, 0.0}});
         SimulationSettings.DrawMode = c.oldMode;
-        BoxSelection = c.selection;
+        SelectDrawMode(c.selection);
         FillView(GREY_PIXEL);
         DrawFrame();
         EXPECT_EQ(SimulationSettings.DrawMode, c.newMode);
