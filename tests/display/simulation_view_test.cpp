@@ -154,7 +154,7 @@ TEST_F(SimulationView, VectorReleaseSetsTheVelocityWithoutMovementWithShiftOrOut
     }
 }
 
-TEST_F(SimulationView, EndingAVectorPlacementGivesTheSuspensionBack) {
+TEST_F(SimulationView, VectorPlacementEndedFromOutsideGivesTheSuspensionBack) {
     SimulationSettings.ParticleTarget = 3;
     SimulationSettings.PlacementMode = PLACEMENT_VECTOR;
     StartSimulationThread();
@@ -167,6 +167,15 @@ TEST_F(SimulationView, EndingAVectorPlacementGivesTheSuspensionBack) {
     Mouse(WM_LBUTTONUP, 60, 40, 0);
     EXPECT_EQ(ParticleListHead->vx, 0.0) << "the ended placement takes no velocity";
     EXPECT_EQ(SuspensionCount(), 0u);
+
+    // The mouse taken away mid-drag: no release will come, the vector last shown is kept.
+    Mouse(WM_LBUTTONDOWN, 40, 30, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, 60, 40, MK_LBUTTON);
+    SetCapture(mainWindow);
+    EXPECT_EQ(SuspensionCount(), 0u);
+    EXPECT_EQ(ParticleListHead->vx, 200.0);
+    EXPECT_EQ(ParticleListHead->vy, 100.0);
+    ReleaseCapture();
 }
 
 TEST_F(SimulationView, RefusedClicksOnlyMoveTheFocus) {
