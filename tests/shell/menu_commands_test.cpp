@@ -7,6 +7,8 @@
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/gdi.h"
+#include "platform/message_loop.h"
+#include "platform/simulated_input.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "shell/thread_control.h"
@@ -16,6 +18,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Posted before a command: dispatched by a warning box's own loop if one opens, it presses OK.
+constexpr UINT ANSWER_WARNING = WM_USER + 60;
+bool warningShown = false;
+
+LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == ANSWER_WARNING) {
+        warningShown = SimulateKeyToFront(VK_RETURN, '\r') != FALSE;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 class MenuCommands : public SettingsTest {
   protected:
@@ -27,7 +41,7 @@ class MenuCommands : public SettingsTest {
         viewClass.lpszClassName = SIMULATION_VIEW_CLASS;
         RegisterClassA(&viewClass);
         WNDCLASSA mainClass{};
-        mainClass.lpfnWndProc = DefWindowProcA;
+        mainClass.lpfnWndProc = MainProc;
         mainClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         mainClass.lpszClassName = "MenuCommandsTestMain";
         RegisterClassA(&mainClass);
@@ -50,6 +64,15 @@ class MenuCommands : public SettingsTest {
         SimulationViewHandle = nullptr;
         MainWindowHandle = nullptr;
         SettingsTest::TearDown();
+    }
+
+    // Carries out the command and tells whether it answered with a warning box.
+    bool CommandWarns(int command) {
+        warningShown = false;
+        PostMessageA(mainWindow, ANSWER_WARNING, 0, 0);
+        HandleMenuCommand(mainWindow, command);
+        PumpPendingMessages();
+        return warningShown;
     }
 
     static void Place(int count) {
@@ -140,4 +163,22 @@ TEST_F(MenuCommands, CreateAfterTerminateStartsAFreshThread) {
     EXPECT_EQ(RunState, RUN_STATE_RUNNING);
     EXPECT_EQ(SimulationSettings.ViewOffset.x, 0);
     EXPECT_EQ(ExitCode(), STILL_ACTIVE);
+}
+
+TEST_F(MenuCommands, CommandsThatDoNotApplyWarnAndChangeNothing) {
+    const int threadCommands[] = {CMD_SUSPEND, CMD_RESUME, CMD_INCREASE_PRIORITY,
+                                  CMD_DECREASE_PRIORITY};
+    RunState = RUN_STATE_RUNNING;
+    for (int command : threadCommands) {
+        EXPECT_TRUE(CommandWarns(command)) << "no thread, command " << command;
+        EXPECT_EQ(RunState, RUN_STATE_RUNNING);
+    }
+    EXPECT_FALSE(CommandWarns(CMD_TERMINATE)); // no thread: nothing, and no message
+
+    ASSERT_TRUE(StartSimulationThread());
+    HANDLE thread = SimulationThreadHandle;
+    EXPECT_TRUE(CommandWarns(CMD_CREATE)); // a thread exists
+    EXPECT_EQ(SimulationThreadHandle.load(), thread);
+    EXPECT_FALSE(CommandWarns(CMD_SUSPEND));
+    EXPECT_EQ(RunState, RUN_STATE_SUSPENDED);
 }
