@@ -182,3 +182,20 @@ TEST_F(MenuCommands, CommandsThatDoNotApplyWarnAndChangeNothing) {
     EXPECT_FALSE(CommandWarns(CMD_SUSPEND));
     EXPECT_EQ(RunState, RUN_STATE_SUSPENDED);
 }
+
+TEST_F(MenuCommands, FinishedThreadStillExistsForTheMenu) {
+    SimulationSettings.Duration = -1.0; // the run ends after its first frame
+    SimulationSettings.ParticleTarget = 1;
+    ASSERT_TRUE(StartSimulationThread());
+    Place(1);
+    ASSERT_TRUE(PumpMessagesUntil([] { return ExitCode() != STILL_ACTIVE; }));
+    EXPECT_TRUE(CommandWarns(CMD_CREATE)); // its handle is still held
+    EXPECT_FALSE(CommandWarns(CMD_SUSPEND));
+    EXPECT_EQ(RunState, RUN_STATE_SUSPENDED);
+    EXPECT_FALSE(CommandWarns(CMD_RESUME));
+    EXPECT_EQ(RunState, RUN_STATE_RUNNING);
+    HandleMenuCommand(mainWindow, CMD_TERMINATE);
+    ExpectEverythingGivenBack();
+    EXPECT_FALSE(CommandWarns(CMD_CREATE));
+    EXPECT_NE(SimulationThreadHandle.load(), nullptr);
+}
