@@ -202,7 +202,8 @@ void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {
     if (target == nullptr || routing == nullptr) {
         return;
     }
-    Qt::KeyboardModifiers modifiers = routing->lastModifiers;
+    // The modifiers held with this key, not with whatever was typed after it.
+    auto modifiers = Qt::KeyboardModifiers::fromInt(static_cast<int>(ModifiersOfCurrentKey()));
     QEvent::Type type = message == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress;
     int key = QtKeyFromVirtual(wParam);
     QString text;
@@ -218,9 +219,7 @@ void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {
         return;
     }
     QKeyEvent replayed(type, key, modifiers, text);
-    routing->replaying = true;
-    QApplication::sendEvent(target, &replayed);
-    routing->replaying = false;
+    ReplayKey(target, replayed);
 }
 
 LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

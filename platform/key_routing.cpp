@@ -5,6 +5,9 @@
 #include "platform/control_widgets.h"
 #include "platform/window_internal.h"
 
+#include <QApplication>
+#include <QWidget>
+
 void PostKeyAsMessage(HWND window, const QKeyEvent& key) {
     bool down = key.type() == QEvent::KeyPress;
     DWORD character = 0;
@@ -22,7 +25,23 @@ void PostKeyAsMessage(HWND window, const QKeyEvent& key) {
         flags |= static_cast<LPARAM>(1) << 30;
     }
     PostInputMessage(window, down ? WM_KEYDOWN : WM_KEYUP, VirtualKeyFromQt(key.key()), flags,
-                     character);
+                     character, static_cast<DWORD>(key.modifiers().toInt()));
+}
+
+namespace {
+
+bool replaying = false; // interface thread only
+
+} // namespace
+
+void ReplayKey(QWidget* target, QKeyEvent& key) {
+    replaying = true;
+    QApplication::sendEvent(target, &key);
+    replaying = false;
+}
+
+bool ReplayingKey() {
+    return replaying;
 }
 
 bool KeyRouting::TakeKey(HWND edit, QEvent* event) {
@@ -30,9 +49,7 @@ bool KeyRouting::TakeKey(HWND edit, QEvent* event) {
     if (!isKey || replaying || edit == nullptr) {
         return false;
     }
-    auto* key = static_cast<QKeyEvent*>(event);
-    lastModifiers = key->modifiers();
-    PostKeyAsMessage(edit, *key);
+    PostKeyAsMessage(edit, *static_cast<QKeyEvent*>(event));
     event->accept();
     return true;
 }

@@ -23,6 +23,7 @@ std::deque<MSG>& Queue() {
 // Interface thread only.
 bool quitPending = false;
 int quitCode = 0;
+DWORD currentKeyModifiers = 0;
 
 DWORD MessageTime() {
     static QElapsedTimer clock = [] {
@@ -51,6 +52,10 @@ bool TakeQueued(MSG* message, bool remove) {
     *message = Queue().front();
     if (remove) {
         Queue().pop_front();
+        if (message->message == WM_KEYDOWN || message->message == WM_KEYUP ||
+            message->message == WM_CHAR) {
+            currentKeyModifiers = message->lModifiers;
+        }
     }
     return true;
 }
@@ -76,8 +81,10 @@ bool NextMessage(MSG* message, bool remove) {
 
 } // namespace
 
-void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD character) {
+void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD character,
+                      DWORD modifiers) {
     MSG made = MakeMessage(window, message, wParam, lParam, character);
+    made.lModifiers = modifiers;
     made.time = MessageTime();
     std::lock_guard<std::mutex> guard(queueLock);
     auto& queue = Queue();
@@ -139,9 +146,14 @@ BOOL TranslateMessage(const MSG* message) {
     }
     MSG typed = MakeMessage(message->hwnd, WM_CHAR, message->lPrivate, message->lParam, 0);
     typed.time = message->time;
+    typed.lModifiers = message->lModifiers;
     std::lock_guard<std::mutex> guard(queueLock);
     Queue().push_front(typed);
     return TRUE;
+}
+
+DWORD ModifiersOfCurrentKey() {
+    return currentKeyModifiers;
 }
 
 LRESULT DispatchMessageA(const MSG* message) {

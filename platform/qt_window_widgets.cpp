@@ -173,8 +173,12 @@ class ClientWidget : public QWidget {
                          MAKELPARAM(SignedHalf(position.x()), SignedHalf(position.y())), 0);
     }
 
-    // To the window with the focus, or to this one when none of ours has it.
+    // To the window with the focus, or to this one when none of ours has it. A replayed key that
+    // a control's widget left alone arrives here on its way up, and was a message already.
     void Key(QKeyEvent* event) {
+        if (ReplayingKey()) {
+            return;
+        }
         HWND target = FocusWindow();
         if (LookupWindow(target) == nullptr) {
             target = window_;
@@ -316,6 +320,11 @@ void ShowNativeWidgets(PlatformWindow& record, int command) {
     default:
         record.frameWidget->show();
         break;
+    }
+    // A shown top-level window becomes the active one and takes the keyboard, also where no
+    // window manager hands out the focus.
+    if (command != SW_SHOWNOACTIVATE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE) {
+        record.frameWidget->activateWindow();
     }
 }
 

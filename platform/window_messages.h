@@ -12,7 +12,8 @@ struct MSG {
     LPARAM lParam;
     DWORD time;
     POINT pt;
-    DWORD lPrivate; // the character a key press types, for TranslateMessage
+    DWORD lPrivate;   // the character a key press types, for TranslateMessage
+    DWORD lModifiers; // the modifier keys held when a key message was typed
 };
 
 constexpr UINT WM_NULL = 0x0000;

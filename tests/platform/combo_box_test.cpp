@@ -191,3 +191,31 @@ TEST_F(ComboBoxTest, OwnerDrawnItemsAreDrawnByTheParentWithTheirState) {
 }
 
 } // namespace
+
+// Keys typed faster than they are handled (Ctrl+A, then "Vx") are all queued before the first
+// reaches the field: each must arrive once, with the modifiers it was typed with.
+TEST_F(ComboBoxTest, QueuedKeysReachTheFieldOnceWithTheirOwnModifiers) {
+    HWND combo = MakeCombo(0, 10, {"Point mode", "Vector mode"});
+    HWND edit = ChildWindowFromPoint(combo, POINT{1, 1});
+    previousFieldProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SwallowingFieldProc)));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SetFocus(combo);
+
+    SimulateKeyInput(edit, WM_KEYDOWN, VK_CONTROL, 0, false, true);
+    SimulateKeyInput(edit, WM_KEYDOWN, 'A', '\x01', false, true);
+    SimulateKeyInput(edit, WM_KEYUP, 'A', 0, false, true);
+    SimulateKeyInput(edit, WM_KEYUP, VK_CONTROL, 0, false, false);
+    SimulateKeyInput(edit, WM_KEYDOWN, VK_SHIFT, 0, true, false);
+    SimulateKeyInput(edit, WM_KEYDOWN, 'V', 'V', true, false);
+    SimulateKeyInput(edit, WM_KEYUP, 'V', 0, true, false);
+    SimulateKeyInput(edit, WM_KEYUP, VK_SHIFT, 0, false, false);
+    Type(edit, 'X', 'x');
+    PumpPendingMessages();
+
+    EXPECT_EQ(TextOf(edit), "Vx");
+    auto keyDowns = std::count_if(fieldKeys.begin(), fieldKeys.end(),
+                                  [](const auto& key) { return key.first == WM_KEYDOWN; });
+    EXPECT_EQ(keyDowns, 5);
+    EXPECT_EQ(fieldKeys.size(), 5u + 5u + 3u); // presses, releases, and Ctrl+A, 'V', 'x' typed
+}
