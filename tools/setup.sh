@@ -18,6 +18,8 @@ packages=(
     fonts-dejavu-core
     xvfb
     xauth
+    xdotool
+    x11-apps
 )
 
 missing=()
