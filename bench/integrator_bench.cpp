@@ -130,10 +130,23 @@ void BM_FloorLoop(benchmark::State& state) {
 void BM_AdvanceOneParticle(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     PrepareScatteredRun(n);
-    OutputTime = 1e9; // never reached: every iteration is one cycle
+    OutputTime = 1e9; // never reached while particles are due: every iteration is one cycle
+    long long advanced = 0;
     for (auto _ : state) {
+        long long before = CycleCount;
         AdvanceOneParticle();
+        if (CycleCount != before) {
+            ++advanced;
+        } else {
+            // A small cluster flies apart until no step ends before the time limit: start again.
+            state.PauseTiming();
+            PrepareScatteredRun(n);
+            OutputTime = 1e9;
+            state.ResumeTiming();
+        }
     }
+    // Share of the timed calls that advanced a particle (the others found none due).
+    state.counters["advanced"] = static_cast<double>(advanced) / state.iterations();
     PerPair(state, n - 1);
 }
 

@@ -21,15 +21,17 @@
 namespace {
 
 constexpr int BLOCK = 16;
+constexpr int SELECT_LANES = 16;
 
-// The sums of one block: terms[k] are f d for particle first + k, 0 where the pair does not count.
-struct BlockTerms {
+// One block's worth of per-particle values, one array per axis.
+struct BlockValues {
     double x[BLOCK];
     double y[BLOCK];
     double z[BLOCK];
 };
 
-// f d for the pair (chosen, j) with j's position (px, py, pz); 0 when the pair does not count.
+// f d for the pair (chosen, j) with j's position (px, py, pz); -0.0 when the pair does not count.
+// x + (-0.0) is x for every x, so such a term leaves the sum exactly as if it were skipped.
 __attribute__((always_inline)) inline void PairTerm(double px, double py, double pz, double cx,
                                                     double cy, double cz, double mass,
                                                     double softening, double& tx, double& ty,
@@ -44,22 +46,53 @@ __attribute__((always_inline)) inline void PairTerm(double px, double py, double
     double fx = f * dx;
     double fy = f * dy;
     double fz = f * dz;
-    tx = counts ? fx : 0.0;
-    ty = counts ? fy : 0.0;
-    tz = counts ? fz : 0.0;
+    tx = counts ? fx : -0.0;
+    ty = counts ? fy : -0.0;
+    tz = counts ? fz : -0.0;
 }
 
-// Adds the block's terms in index order, leaving out the chosen particle itself.
-__attribute__((always_inline)) inline void AddTerms(const BlockTerms& t, int first, int count,
-                                                    int chosen, double& gx, double& gy,
-                                                    double& gz) {
-    for (int k = 0; k < count; ++k) {
-        if (first + k != chosen) {
-            gx += t.x[k];
-            gy += t.y[k];
-            gz += t.z[k];
-        }
+// The chosen particle's own term, when it lies in the block starting at `first`, becomes -0.0.
+__attribute__((always_inline)) inline void LeaveOutChosen(BlockValues& terms, int first, int count,
+                                                          int chosen) {
+    unsigned own = static_cast<unsigned>(chosen - first);
+    if (own < static_cast<unsigned>(count)) {
+        terms.x[own] = -0.0;
+        terms.y[own] = -0.0;
+        terms.z[own] = -0.0;
     }
+}
+
+// In the prediction pass the chosen particle keeps its higher-order position (cx, cy, cz), which
+// the snapshot holds already: storing it again changes nothing.
+__attribute__((always_inline)) inline void LeaveOutChosen(BlockValues& terms,
+                                                          BlockValues& predicted, int first,
+                                                          int count, int chosen, double cx,
+                                                          double cy, double cz) {
+    unsigned own = static_cast<unsigned>(chosen - first);
+    if (own < static_cast<unsigned>(count)) {
+        terms.x[own] = -0.0;
+        terms.y[own] = -0.0;
+        terms.z[own] = -0.0;
+        predicted.x[own] = cx;
+        predicted.y[own] = cy;
+        predicted.z[own] = cz;
+    }
+}
+
+// Adds a block's terms in index order.
+__attribute__((always_inline)) inline void AddTerms(const BlockValues& terms, int count,
+                                                    double g[3]) {
+    double gx = g[0];
+    double gy = g[1];
+    double gz = g[2];
+    for (int k = 0; k < count; ++k) {
+        gx += terms.x[k];
+        gy += terms.y[k];
+        gz += terms.z[k];
+    }
+    g[0] = gx;
+    g[1] = gy;
+    g[2] = gz;
 }
 
 // The arrays one pass reads, gathered once.
@@ -89,10 +122,9 @@ PassArrays ArraysOfThisRun() {
 
 // Predicts particles first .. first + count - 1 to `time` and forms their pair terms with the
 // chosen particle at (cx, cy, cz). With count a constant the loop becomes vector code.
-__attribute__((always_inline)) inline void PredictBlock(const PassArrays& a, int first, int count,
-                                                        double time, double cx, double cy,
-                                                        double cz, double softening,
-                                                        BlockTerms& predicted, BlockTerms& terms) {
+__attribute__((always_inline)) inline void
+PredictBlock(const PassArrays& a, int first, int count, double time, double cx, double cy,
+             double cz, double softening, BlockValues& predicted, BlockValues& terms) {
     for (int k = 0; k < count; ++k) {
         int j = first + k;
         double s = time - a.t0[j];
@@ -108,7 +140,7 @@ __attribute__((always_inline)) inline void PredictBlock(const PassArrays& a, int
 __attribute__((always_inline)) inline void
 TermBlock(const double* __restrict px, const double* __restrict py, const double* __restrict pz,
           const double* __restrict mass, int first, int count, double cx, double cy, double cz,
-          double softening, BlockTerms& terms) {
+          double softening, BlockValues& terms) {
     for (int k = 0; k < count; ++k) {
         int j = first + k;
         PairTerm(px[j], py[j], pz[j], cx, cy, cz, mass[j], softening, terms.x[k], terms.y[k],
@@ -116,28 +148,61 @@ TermBlock(const double* __restrict px, const double* __restrict py, const double
     }
 }
 
-// Stores the block's predictions into the snapshot, all but the chosen particle's.
-__attribute__((always_inline)) inline void StoreBlock(const BlockTerms& predicted, int first,
-                                                      int count, int chosen) {
+// The snapshot's position arrays, read once: an atomic store could otherwise be taken to change
+// the pointers, which would then be loaded again for every element.
+struct SnapshotArrays {
+    double* x;
+    double* y;
+    double* z;
+};
+
+// Stores a block's predictions into the snapshot, one whole element at a time.
+__attribute__((always_inline)) inline void
+StoreBlock(const SnapshotArrays& out, const BlockValues& predicted, int first, int count) {
     for (int k = 0; k < count; ++k) {
-        int j = first + k;
-        if (j != chosen) {
-            StoreSnapshotValue(DisplaySnapshot.x, j, predicted.x[k]);
-            StoreSnapshotValue(DisplaySnapshot.y, j, predicted.y[k]);
-            StoreSnapshotValue(DisplaySnapshot.z, j, predicted.z[k]);
-        }
+        StoreSnapshotValue(out.x, first + k, predicted.x[k]);
+        StoreSnapshotValue(out.y, first + k, predicted.y[k]);
+        StoreSnapshotValue(out.z, first + k, predicted.z[k]);
     }
 }
 
 } // namespace
 
+// The scan runs in SELECT_LANES interleaved lanes, each keeping its earliest time and the first
+// index that has it; the lanes are then merged by time and, among equal times, by index. That is
+// the choice of one strict < scan in index order: a nan time never wins, and the lowest index
+// holding the earliest time does.
+VECTOR_CLONES
 int SelectNextParticle(double* nextTime) {
-    const double* time0 = IntegratorState.Time0;
-    const double* step = IntegratorState.StepSize;
+    const double* __restrict time0 = IntegratorState.Time0;
+    const double* __restrict step = IntegratorState.StepSize;
     int n = ParticleCount;
+    double laneTime[SELECT_LANES];
+    long long laneIndex[SELECT_LANES]; // as wide as the times, so that both share the lanes
+    for (int l = 0; l < SELECT_LANES; ++l) {
+        laneTime[l] = NEXT_TIME_LIMIT;
+        laneIndex[l] = -1;
+    }
+    int whole = n - n % SELECT_LANES;
+    for (int first = 0; first < whole; first += SELECT_LANES) {
+        // Kept a loop for the vectoriser, which turns it into a few vector compares and blends.
+#pragma GCC unroll 1
+        for (int l = 0; l < SELECT_LANES; ++l) {
+            double next = time0[first + l] + step[first + l];
+            bool earlier = next < laneTime[l];
+            laneTime[l] = earlier ? next : laneTime[l];
+            laneIndex[l] = earlier ? first + l : laneIndex[l];
+        }
+    }
     int chosen = -1;
     double earliest = NEXT_TIME_LIMIT;
-    for (int j = 0; j < n; ++j) {
+    for (int l = 0; l < SELECT_LANES; ++l) {
+        if (laneTime[l] < earliest || (laneTime[l] == earliest && laneIndex[l] < chosen)) {
+            chosen = static_cast<int>(laneIndex[l]);
+            earliest = laneTime[l];
+        }
+    }
+    for (int j = whole; j < n; ++j) {
         double next = time0[j] + step[j];
         if (next < earliest) {
             chosen = j;
@@ -171,31 +236,43 @@ void PredictChosenParticle(int i, double time) {
     }
 }
 
+// Both passes run in blocks, one block behind: while the vector code forms the terms of one block,
+// the sequential sums add those of the block before, which were stored well before they are read.
 VECTOR_CLONES
 void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3]) {
     PassArrays arrays = ArraysOfThisRun();
+    SnapshotArrays out = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
     int n = ParticleCount;
-    double cx = ReadSnapshotValue(DisplaySnapshot.x, chosen);
-    double cy = ReadSnapshotValue(DisplaySnapshot.y, chosen);
-    double cz = ReadSnapshotValue(DisplaySnapshot.z, chosen);
-    double gx = 0.0;
-    double gy = 0.0;
-    double gz = 0.0;
-    BlockTerms predicted;
-    BlockTerms terms;
-    int first = 0;
-    for (; first + BLOCK <= n; first += BLOCK) {
-        PredictBlock(arrays, first, BLOCK, time, cx, cy, cz, softening, predicted, terms);
-        StoreBlock(predicted, first, BLOCK, chosen);
-        AddTerms(terms, first, BLOCK, chosen, gx, gy, gz);
+    double cx = ReadSnapshotValue(out.x, chosen);
+    double cy = ReadSnapshotValue(out.y, chosen);
+    double cz = ReadSnapshotValue(out.z, chosen);
+    double g[3] = {0.0, 0.0, 0.0};
+    BlockValues predicted[2];
+    BlockValues terms[2];
+    int blocks = n / BLOCK;
+    for (int b = 0; b < blocks; ++b) {
+        int first = b * BLOCK;
+        PredictBlock(arrays, first, BLOCK, time, cx, cy, cz, softening, predicted[b & 1],
+                     terms[b & 1]);
+        LeaveOutChosen(terms[b & 1], predicted[b & 1], first, BLOCK, chosen, cx, cy, cz);
+        if (b > 0) {
+            StoreBlock(out, predicted[(b - 1) & 1], first - BLOCK, BLOCK);
+            AddTerms(terms[(b - 1) & 1], BLOCK, g);
+        }
     }
+    if (blocks > 0) {
+        StoreBlock(out, predicted[(blocks - 1) & 1], (blocks - 1) * BLOCK, BLOCK);
+        AddTerms(terms[(blocks - 1) & 1], BLOCK, g);
+    }
+    int first = blocks * BLOCK;
     int rest = n - first;
-    PredictBlock(arrays, first, rest, time, cx, cy, cz, softening, predicted, terms);
-    StoreBlock(predicted, first, rest, chosen);
-    AddTerms(terms, first, rest, chosen, gx, gy, gz);
-    force[0] = gx;
-    force[1] = gy;
-    force[2] = gz;
+    PredictBlock(arrays, first, rest, time, cx, cy, cz, softening, predicted[0], terms[0]);
+    LeaveOutChosen(terms[0], predicted[0], first, rest, chosen, cx, cy, cz);
+    StoreBlock(out, predicted[0], first, rest);
+    AddTerms(terms[0], rest, g);
+    force[0] = g[0];
+    force[1] = g[1];
+    force[2] = g[2];
 }
 
 // Only the simulation thread writes the snapshot positions, so its own plain reads of them race
@@ -210,21 +287,28 @@ void SumForceOnParticle(int chosen, double softening, double force[3]) {
     double cx = px[chosen];
     double cy = py[chosen];
     double cz = pz[chosen];
-    double gx = 0.0;
-    double gy = 0.0;
-    double gz = 0.0;
-    BlockTerms terms;
-    int first = 0;
-    for (; first + BLOCK <= n; first += BLOCK) {
-        TermBlock(px, py, pz, mass, first, BLOCK, cx, cy, cz, softening, terms);
-        AddTerms(terms, first, BLOCK, chosen, gx, gy, gz);
+    double g[3] = {0.0, 0.0, 0.0};
+    BlockValues terms[2];
+    int blocks = n / BLOCK;
+    for (int b = 0; b < blocks; ++b) {
+        int first = b * BLOCK;
+        TermBlock(px, py, pz, mass, first, BLOCK, cx, cy, cz, softening, terms[b & 1]);
+        LeaveOutChosen(terms[b & 1], first, BLOCK, chosen);
+        if (b > 0) {
+            AddTerms(terms[(b - 1) & 1], BLOCK, g);
+        }
     }
+    if (blocks > 0) {
+        AddTerms(terms[(blocks - 1) & 1], BLOCK, g);
+    }
+    int first = blocks * BLOCK;
     int rest = n - first;
-    TermBlock(px, py, pz, mass, first, rest, cx, cy, cz, softening, terms);
-    AddTerms(terms, first, rest, chosen, gx, gy, gz);
-    force[0] = gx;
-    force[1] = gy;
-    force[2] = gz;
+    TermBlock(px, py, pz, mass, first, rest, cx, cy, cz, softening, terms[0]);
+    LeaveOutChosen(terms[0], first, rest, chosen);
+    AddTerms(terms[0], rest, g);
+    force[0] = g[0];
+    force[1] = g[1];
+    force[2] = g[2];
 }
 
 void CorrectParticle(int i, double time, const double force[3]) {

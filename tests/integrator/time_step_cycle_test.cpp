@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,21 @@ void PlainForceSum(int chosen, double softening, double force[3]) {
     }
 }
 
+// The particle one strict < scan in index order chooses, and its next time.
+int PlainSelection(double* nextTime) {
+    int chosen = -1;
+    double earliest = NEXT_TIME_LIMIT;
+    for (int j = 0; j < ParticleCount; ++j) {
+        double next = IntegratorState.Time0[j] + IntegratorState.StepSize[j];
+        if (next < earliest) {
+            chosen = j;
+            earliest = next;
+        }
+    }
+    *nextTime = earliest;
+    return chosen;
+}
+
 bool AllFinite(const double* array, int count) {
     for (int j = 0; j < count; ++j) {
         if (!std::isfinite(array[j])) {
@@ -74,6 +90,55 @@ TEST_F(TimeStepCycle, EqualStepsAdvanceIndexZeroFirstThenIndexOneToTheSameTime) 
     EXPECT_EQ(IntegratorState.Time0[1], firstStep);
     EXPECT_EQ(IntegratorState.Time1[1], 0.0); // s = T for both
     EXPECT_EQ(CycleCount, 2);
+}
+
+// Ties, nan, infinite and too late next times, spread over the lanes of the scan and its tail: the
+// choice is always the one of the plain scan (earliest time, lowest index among equals).
+TEST_F(TimeStepCycle, SelectionMatchesTheSequentialScanForTiesNanAndInfinity) {
+    struct Set {
+        int index;
+        double time0, step;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Set> sets; // over a base of t0 = 1, step = 1 + j / 64 for every particle j
+    } cases[] = {
+        {"distinct times", {}},
+        {"tie in two lanes, the later lane lower", {{18, 0.0, 0.5}, {7, 0.0, 0.5}}},
+        {"tie within one lane", {{35, 0.0, 0.5}, {19, 0.0, 0.5}, {3, 0.25, 0.25}}},
+        {"tie between the lanes and the tail", {{40, 0.0, 0.5}, {8, 0.25, 0.25}}},
+        {"earliest in the tail", {{41, 0.0, 0.125}}},
+        {"nan before and after the earliest",
+         {{0, NAN, 1.0}, {1, 0.0, NAN}, {14, 0.0, 0.5}, {30, NAN, 1.0}}},
+        {"minus and plus zero tie", {{17, -0.0, -0.0}, {33, 0.0, 0.0}, {2, 0.0, -0.0}}},
+        {"minus infinity wins", {{26, -INFINITY, 1.0}, {10, 0.0, 0.5}}},
+        {"infinite steps are never due", {{0, 0.0, NO_STEP}, {5, 0.0, NO_STEP}}},
+        {"exactly at the limit", {{12, 0.0, NEXT_TIME_LIMIT}}},
+    };
+    PlaceScatteredParticles(42);
+    PrepareRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int j = 0; j < ParticleCount; ++j) {
+            IntegratorState.Time0[j] = 1.0;
+            IntegratorState.StepSize[j] = 1.0 + j / 64.0;
+        }
+        for (const Set& set : c.sets) {
+            IntegratorState.Time0[set.index] = set.time0;
+            IntegratorState.StepSize[set.index] = set.step;
+        }
+        double ours = 0.0;
+        double plain = 0.0;
+        EXPECT_EQ(SelectNextParticle(&ours), PlainSelection(&plain));
+        EXPECT_EQ(Bits(ours), Bits(plain));
+    }
+    // Nothing below the limit: no particle is chosen.
+    for (int j = 0; j < ParticleCount; ++j) {
+        IntegratorState.StepSize[j] = j % 2 == 0 ? NAN : NEXT_TIME_LIMIT;
+    }
+    double time = 0.0;
+    EXPECT_EQ(SelectNextParticle(&time), -1);
+    EXPECT_EQ(time, NEXT_TIME_LIMIT);
 }
 
 TEST_F(TimeStepCycle, RunAgreesToTheLastBitWithThePlainReference) {
