@@ -84,6 +84,16 @@ menu() { # menu LETTER ITEM_LETTER: a menu command through its access keys
     sleep 0.5
 }
 alive() { kill -0 "$app_pid" 2>/dev/null; }
+changed_from() { # changed_from SUM NAME: waits up to 5 s for the view to differ from SUM
+    local now
+    for _ in $(seq 25); do
+        now=$(shot "$2")
+        [ "$(sum_of "$now")" != "$1" ] && { echo "$now"; return 0; }
+        sleep 0.2
+    done
+    echo "$now"
+    return 1
+}
 
 setup() { # setup TABS TEXT: Setup from the keyboard; the focus starts on OK, TABS reach a field
     menu c s
@@ -111,10 +121,12 @@ while [ $# -ge 2 ]; do
 done
 sleep 1
 first=$(shot running1)
-sleep 1
-second=$(shot running2 "$output/trail_screenshot.png")
+changed_from "$(sum_of "$first")" running2 >/dev/null || fail "the run does not draw"
+sleep 0.5
+second=$(shot running3)
+# The whole window, for the guide's picture of a run in Trail mode.
+"$pixels" "$work/running3.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT" "$output/trail_screenshot.png" >/dev/null
 echo "end-to-end: running: $first / $second"
-[ "$(sum_of "$first")" != "$(sum_of "$second")" ] || fail "the run does not draw"
 [ "$(lit_of "$second")" -ge "$(lit_of "$first")" ] || fail "the trails do not accumulate"
 [ "$(lit_of "$second")" -gt 100 ] || fail "too little drawn: $second"
 
@@ -124,13 +136,16 @@ sleep 0.7
 held2=$(shot suspended2)
 [ "$(sum_of "$held1")" = "$(sum_of "$held2")" ] || fail "the picture moves while suspended"
 menu s r # Simulation, Resume
-sleep 0.7
-moving=$(shot resumed)
-[ "$(sum_of "$moving")" != "$(sum_of "$held2")" ] || fail "the run does not go on after Resume"
+changed_from "$(sum_of "$held2")" resumed >/dev/null || fail "the run does not go on after Resume"
 
 menu s t # Simulation, Terminate
-sleep 0.3
-cleared=$(shot terminated "$output/terminated.png")
+# A frame waiting for the draw-mode box cannot see the stop request while the interface thread
+# sleeps in Terminate's waits: the run is then ended by force after 1.1 s.
+for _ in $(seq 25); do
+    cleared=$(shot terminated "$output/terminated.png")
+    [ "$(lit_of "$cleared")" = 0 ] && break
+    sleep 0.2
+done
 [ "$(lit_of "$cleared")" = 0 ] || fail "the view is not black after Terminate: $cleared"
 menu s c # Simulation, Create
 
@@ -142,9 +157,7 @@ while [ $# -ge 2 ]; do
 done
 sleep 0.8
 again1=$(shot second_run1)
-sleep 0.8
-again2=$(shot second_run2)
-[ "$(sum_of "$again1")" != "$(sum_of "$again2")" ] || fail "three particles do not start a run"
+changed_from "$(sum_of "$again1")" second_run2 >/dev/null || fail "three particles do not start a run"
 
 menu f e # File, Exit
 for _ in $(seq 50); do
