@@ -1,5 +1,12 @@
 #include "shell/main_layout.h"
 
+#include "display/display_windows.h"
+#include "model/simulation_settings.h"
+#include "platform/threads.h"
+#include "platform/window_api.h"
+#include "shell/thread_control.h"
+#include "tests/support/platform_session.h"
+
 #include <gtest/gtest.h>
 
 TEST(MainLayout, ToolbarOnTopAndTheViewBelowAtTheWholeClientHeight) {
@@ -31,4 +38,56 @@ TEST(MainLayout, SizeHalvesAreSignExtended) {
     LPARAM negative = (static_cast<LPARAM>(0xFFFE) << 16) | 0xFFFF;
     EXPECT_EQ(ClientWidthOf(negative), -1);
     EXPECT_EQ(ClientHeightOf(negative), -2);
+}
+
+namespace {
+// The view's size message reads the simulation thread's suspension count without changing it.
+DWORD countDuringMove = 99;
+LRESULT CountingViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SIZE && SimulationThreadHandle.load() != nullptr) {
+        countDuringMove = SuspendThread(SimulationThreadHandle);
+        ResumeThread(SimulationThreadHandle);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+} // namespace
+
+TEST(MainLayout, RunningThreadIsHeldWhileTheViewMovesAndASuspendedOneIsLeftAlone) {
+    StartPlatformForTests();
+    WNDCLASSA viewClass{};
+    viewClass.lpfnWndProc = CountingViewProc;
+    viewClass.lpszClassName = "LayoutTestView";
+    RegisterClassA(&viewClass);
+    WNDCLASSA mainClass{};
+    mainClass.lpfnWndProc = DefWindowProcA;
+    mainClass.lpszClassName = "LayoutTestMain";
+    RegisterClassA(&mainClass);
+    HWND main = CreateWindowExA(0, "LayoutTestMain", "test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150,
+                                nullptr, nullptr, nullptr, nullptr);
+    SimulationViewHandle = CreateWindowExA(0, "LayoutTestView", nullptr, WS_CHILD, 0, 0, 0, 0, main,
+                                           nullptr, nullptr, nullptr);
+    HWND toolbar = CreateWindowExA(0, "LayoutTestMain", nullptr, WS_CHILD, 0, 0, 0, 0, main,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_TRUE(StartSimulationThread());
+    HANDLE thread = SimulationThreadHandle;
+
+    LayOutMainWindow(toolbar, 160, 120);
+    EXPECT_EQ(countDuringMove, 1u); // held by the layout
+    RECT client{};
+    GetClientRect(SimulationViewHandle, &client);
+    EXPECT_EQ(client.right, 160);
+    EXPECT_EQ(client.bottom, 120);
+    EXPECT_EQ(SuspendThread(thread), 0u); // let go again; now suspended as the menu would
+    RunState = RUN_STATE_SUSPENDED;
+    LayOutMainWindow(toolbar, 100, 90);
+    EXPECT_EQ(countDuringMove, 1u); // only the menu's suspension: the layout added none
+    EXPECT_EQ(ResumeThread(thread), 1u);
+
+    SimulationSettings.StopFlag = 1;
+    TerminateThread(thread, 0);
+    CloseHandle(thread);
+    SimulationThreadHandle = nullptr;
+    SimulationSettings.StopFlag = 0;
+    DestroyWindow(main);
+    SimulationViewHandle = nullptr;
 }
