@@ -40,14 +40,7 @@ void PrepareRun(int n) {
     }
     ParticleCount = n;
     OutputTime = 0.0;
-    DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
-    DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
-    DisplaySnapshot.bitmapInfo = static_cast<BITMAP*>(AllocBlock(n, sizeof(BITMAP)));
-    DisplaySnapshot.x = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.y = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.z = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.count = n;
-    SimulationSettings.SnapshotValid.Publish(1);
+    AllocDisplaySnapshot(n, nullptr);
     AllocWorkingArrays(n);
     LoadParticles();
     for (int k = 0; k < n; ++k) {

@@ -16,6 +16,20 @@ void FreeSnapshotArray(T*& array) {
 }
 } // namespace
 
+void AllocDisplaySnapshot(int n, void (*between)()) {
+    DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
+    DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
+    DisplaySnapshot.bitmapInfo = static_cast<BITMAP*>(AllocBlock(n, sizeof(BITMAP)));
+    if (between != nullptr) {
+        between();
+    }
+    DisplaySnapshot.x = static_cast<double*>(AllocBlock(n, sizeof(double)));
+    DisplaySnapshot.y = static_cast<double*>(AllocBlock(n, sizeof(double)));
+    DisplaySnapshot.z = static_cast<double*>(AllocBlock(n, sizeof(double)));
+    DisplaySnapshot.count = n;
+    SimulationSettings.SnapshotValid.Publish(1);
+}
+
 void FreeDisplaySnapshot() {
     SimulationSettings.SnapshotValid = 0;
     FreeSnapshotArray(DisplaySnapshot.image);

@@ -29,6 +29,11 @@ inline double ReadSnapshotValue(const double* array, int index) {
         .load(std::memory_order_relaxed);
 }
 
+// Allocates the six arrays for n particles in their order: the picture handles and descriptions,
+// then `between` (when given: the run gives the focus to the main window there), then the
+// positions; sets `count` and publishes SnapshotValid once all six exist.
+void AllocDisplaySnapshot(int n, void (*between)());
+
 // Gives back every snapshot array that exists and clears SnapshotValid. Only once the simulation
 // thread has ended: it frees what a run that was ended early had allocated, too.
 void FreeDisplaySnapshot();

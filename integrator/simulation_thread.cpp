@@ -36,15 +36,7 @@ void RunIntegration() {
     int n = SimulationSettings.PlacedCount.Acquire();
     ParticleCount = n > 0 ? n : 0;
 
-    DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(ParticleCount, sizeof(HDC)));
-    DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(ParticleCount, sizeof(HDC)));
-    DisplaySnapshot.bitmapInfo = static_cast<BITMAP*>(AllocBlock(ParticleCount, sizeof(BITMAP)));
-    CallRunHook(RunHooks.focusMainWindow);
-    DisplaySnapshot.x = static_cast<double*>(AllocBlock(ParticleCount, sizeof(double)));
-    DisplaySnapshot.y = static_cast<double*>(AllocBlock(ParticleCount, sizeof(double)));
-    DisplaySnapshot.z = static_cast<double*>(AllocBlock(ParticleCount, sizeof(double)));
-    DisplaySnapshot.count = ParticleCount;
-    SimulationSettings.SnapshotValid.Publish(1);
+    AllocDisplaySnapshot(ParticleCount, RunHooks.focusMainWindow);
 
     WorkingArraysGuard workingArrays(ParticleCount);
     LoadParticles();

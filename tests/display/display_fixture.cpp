@@ -256,14 +256,7 @@ void DisplayTest::PrepareFrames(const std::vector<Particle>& particles) {
     ParticleCount = n;
     CurrentTime = 0.0;
     OutputTime = 0.0;
-    DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
-    DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
-    DisplaySnapshot.bitmapInfo = static_cast<BITMAP*>(AllocBlock(n, sizeof(BITMAP)));
-    DisplaySnapshot.x = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.y = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.z = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.count = n;
-    SimulationSettings.SnapshotValid.Publish(1);
+    AllocDisplaySnapshot(n, nullptr);
     AllocWorkingArrays(n);
     LoadParticles();
     for (int i = 0; i < n; ++i) {

@@ -26,14 +26,7 @@ void PrepareRun() {
     CycleCount = 0;
     int n = SimulationSettings.PlacedCount.Acquire();
     ParticleCount = n;
-    DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
-    DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
-    DisplaySnapshot.bitmapInfo = static_cast<BITMAP*>(AllocBlock(n, sizeof(BITMAP)));
-    DisplaySnapshot.x = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.y = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.z = static_cast<double*>(AllocBlock(n, sizeof(double)));
-    DisplaySnapshot.count = n;
-    SimulationSettings.SnapshotValid.Publish(1);
+    AllocDisplaySnapshot(n, nullptr);
     AllocWorkingArrays(n);
     LoadParticles();
     InitialiseForcePolynomials();
