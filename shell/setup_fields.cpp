@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 const SetupField SetupFields[SETUP_FIELD_COUNT] = {
     {101, "Number of particles", true, 0.0},
@@ -52,6 +53,18 @@ int TextToInteger(const char* text) {
     return static_cast<int>(value);
 }
 
+// "%g" when its text fits in the characters that OK reads back; otherwise the largest precision
+// whose text fits ("%.1g" always does). Cutting a longer text would make OK without editing
+// store a different number: "1.23457e+06" read as its first nine characters is 1.23457.
+void FormatDouble(double value) {
+    std::snprintf(TextBuffer, sizeof TextBuffer, "%g", value);
+    for (int precision = 5;
+         precision >= 1 && std::strlen(TextBuffer) > static_cast<std::size_t>(SETUP_READ_LIMIT - 1);
+         --precision) {
+        std::snprintf(TextBuffer, sizeof TextBuffer, "%.*g", precision, value);
+    }
+}
+
 } // namespace
 
 void FormatSetupField(const SetupField& field) {
@@ -59,7 +72,7 @@ void FormatSetupField(const SetupField& field) {
         std::snprintf(TextBuffer, sizeof TextBuffer, "%d",
                       static_cast<int>(SimulationSettings.ParticleTarget));
     } else if (SharedDouble* setting = DoubleSetting(field.controlId)) {
-        std::snprintf(TextBuffer, sizeof TextBuffer, "%g", static_cast<double>(*setting));
+        FormatDouble(static_cast<double>(*setting));
     }
 }
 

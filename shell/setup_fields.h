@@ -18,7 +18,9 @@ struct SetupField {
 // In the order in which OK reads them: 101, 102, 103, 104, 105, 1000, 1001.
 extern const SetupField SetupFields[SETUP_FIELD_COUNT];
 
-// Formats the field's setting into TextBuffer.
+// Formats the field's setting into TextBuffer: "%d", or "%g" shortened to fewer significant
+// digits where needed, so that the text fits the read limit and reads back as (a rounding of)
+// the value.
 void FormatSetupField(const SetupField& field);
 
 // Stores `text`, of which `length` characters arrived, into the field's setting: the empty

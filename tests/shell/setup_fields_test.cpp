@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -107,20 +108,59 @@ TEST_F(SetupFieldsTest, TypedTextIsReadAsTheNumberAtItsStart) {
     }
 }
 
-// OK without editing reads back what was shown, cut to nine characters.
-TEST_F(SetupFieldsTest, ShownValuesReadBackAsTheirFirstNineCharacters) {
+// OK without editing stores what was shown: a "%g" text too long for the read limit is shown with
+// fewer digits instead of being cut, so the value comes back as itself or a rounding of it.
+TEST_F(SetupFieldsTest, ShownValuesReadBackAsThemselvesOrTheirRounding) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
     struct Case {
-        double value, readBack;
+        double value;
+        const char* shown;
+        double readBack;
     } cases[] = {
-        {0.05, 0.05},
-        {0.000123456789, 0.0001234}, // shown "0.000123457"
-        {1234567.0, 1.23457},        // shown "1.23457e+06"
-        {100000.0, 100000.0},
+        {0.05, "0.05", 0.05},
+        {100000.0, "100000", 100000.0},
+        {1234567.0, "1.235e+06", 1235000.0},       // "%g" gives "1.23457e+06"
+        {-1234567.0, "-1.23e+06", -1230000.0},     // "-1.23457e+06"
+        {0.000123456789, "0.0001235", 0.0001235},  // "0.000123457"
+        {1e-320, "1e-320", 1e-320},                // "9.99989e-321", the nearest subnormal
+        {4.9406564584124654e-324, "4.94e-324", 4.9406564584124654e-324},
+        {-1e-300, "-1e-300", -1e-300},
+        {1e308, "1e+308", 1e308},
+        {-0.0, "-0", -0.0},
+        {inf, "inf", inf},
+        {-inf, "-inf", -inf},
+        {nan, "nan", nan},
     };
     for (const Case& c : cases) {
         SimulationSettings.MassScale = c.value;
         FormatSetupField(Field(1000));
+        EXPECT_STREQ(TextBuffer, c.shown) << c.value;
         StoreTyped(1000, TextBuffer);
-        EXPECT_EQ(SimulationSettings.MassScale, c.readBack) << c.value;
+        double stored = SimulationSettings.MassScale;
+        if (std::isnan(c.readBack)) {
+            EXPECT_TRUE(std::isnan(stored)) << c.value;
+        } else {
+            EXPECT_EQ(stored, c.readBack) << c.value;
+            EXPECT_EQ(std::signbit(stored), std::signbit(c.readBack)) << c.value;
+        }
+    }
+}
+
+// Over the range of normal doubles (the subnormals are in the table above), a shown value stays within the rounding of its shortest form
+// (two significant digits: 5 %) and a second OK without editing changes nothing more.
+TEST_F(SetupFieldsTest, OkWithoutEditingNeverMovesAValueByMoreThanItsRounding) {
+    for (double magnitude = DBL_MIN; magnitude < 1e307; magnitude *= 7.3) {
+        for (double value : {magnitude * 1.2345678, -magnitude * 9.8765432}) {
+            SimulationSettings.StepFactor = value;
+            FormatSetupField(Field(103));
+            std::string first = TextBuffer;
+            ASSERT_LE(first.size(), static_cast<std::size_t>(SETUP_READ_LIMIT - 1)) << value;
+            StoreTyped(103, first);
+            double stored = SimulationSettings.StepFactor;
+            ASSERT_LE(std::fabs(stored - value), 0.05 * std::fabs(value)) << value << " " << first;
+            FormatSetupField(Field(103));
+            ASSERT_EQ(first, TextBuffer) << value;
+        }
     }
 }
