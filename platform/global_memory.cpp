@@ -3,6 +3,7 @@
 #include "platform/global_memory.h"
 
 #include "platform/fault_injection.h"
+#include "platform/threads.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -30,6 +31,21 @@ std::uintptr_t nextHandle = 0x10;
 
 std::atomic<bool> failNextAlloc{false};
 std::atomic<bool> failNextLock{false};
+std::atomic<DWORD> failingThread{0};
+std::atomic<int> failingThreadSkips{0};
+
+// True for the one allocation of the armed thread that is to fail.
+bool FailsOnThisThread() {
+    DWORD target = failingThread.load();
+    if (target == 0 || target != GetCurrentThreadId()) {
+        return false;
+    }
+    if (failingThreadSkips.fetch_sub(1) > 0) {
+        return false;
+    }
+    failingThread.store(0);
+    return true;
+}
 
 std::uintptr_t HandleNumber(HGLOBAL block) { return reinterpret_cast<std::uintptr_t>(block); }
 
@@ -37,9 +53,13 @@ std::uintptr_t HandleNumber(HGLOBAL block) { return reinterpret_cast<std::uintpt
 
 void PlatformFailNextGlobalAlloc() { failNextAlloc.store(true); }
 void PlatformFailNextGlobalLock() { failNextLock.store(true); }
+void PlatformFailGlobalAllocOfThread(DWORD threadId, int skipped) {
+    failingThreadSkips.store(skipped);
+    failingThread.store(threadId);
+}
 
 HGLOBAL GlobalAlloc(UINT /*flags*/, SIZE_T bytes) {
-    if (failNextAlloc.exchange(false) || bytes > GLOBAL_ALLOC_MAX_BYTES) {
+    if (failNextAlloc.exchange(false) || FailsOnThisThread() || bytes > GLOBAL_ALLOC_MAX_BYTES) {
         return nullptr;
     }
     // Every block is zero-filled, whatever the flags; a 0-byte block still gets an address.

@@ -1,5 +1,8 @@
 #include "platform/global_memory.h"
 
+#include "platform/fault_injection.h"
+#include "platform/threads.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,5 +61,22 @@ TEST(GlobalMemory, TableIsSafeUnderConcurrentUse) {
     }
     for (std::thread& t : threads) {
         t.join();
+    }
+}
+
+TEST(GlobalMemory, ThreadTargetedFailureSkipsOtherThreadsAndFailsOnce) {
+    DWORD self = GetCurrentThreadId();
+    PlatformFailGlobalAllocOfThread(self, 1);
+    HGLOBAL fromOtherThread = nullptr;
+    std::thread other([&] { fromOtherThread = GlobalAlloc(GHND, 8); });
+    other.join();
+    EXPECT_NE(fromOtherThread, nullptr);
+    HGLOBAL skipped = GlobalAlloc(GHND, 8);
+    EXPECT_NE(skipped, nullptr);
+    EXPECT_EQ(GlobalAlloc(GHND, 8), nullptr);
+    HGLOBAL after = GlobalAlloc(GHND, 8);
+    EXPECT_NE(after, nullptr);
+    for (HGLOBAL block : {fromOtherThread, skipped, after}) {
+        GlobalFree(block);
     }
 }
