@@ -72,12 +72,12 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-int RunAstrelon(HINSTANCE instance, int showCommand) {
+BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     ShellWindows.instance = instance;
     RegisterProgramResources();
     WireDisplayHooks();
     if (!RegisterWindowClasses()) {
-        return 0;
+        return FALSE;
     }
     RunState = RUN_STATE_SUSPENDED;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
@@ -88,11 +88,11 @@ int RunAstrelon(HINSTANCE instance, int showCommand) {
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, instance, nullptr);
     if (ShellWindows.mainWindow == nullptr) {
-        return 0;
+        return FALSE;
     }
     HWND view = CreateChild(SIMULATION_VIEW_CLASS);
     if (view == nullptr) {
-        return 0;
+        return FALSE;
     }
     SimulationViewHandle = view;
     HDC reference = GetDC(view);
@@ -100,12 +100,18 @@ int RunAstrelon(HINSTANCE instance, int showCommand) {
     ReleaseDC(view, reference);
     ShellWindows.toolbar = CreateChild(TOOLBAR_CLASS);
     if (ShellWindows.toolbar == nullptr) {
-        return 0;
+        return FALSE;
     }
     WireToolbarReaders();
     ShowWindow(ShellWindows.mainWindow, showCommand);
     UpdateWindow(ShellWindows.mainWindow);
+    return TRUE;
+}
 
+int RunAstrelon(HINSTANCE instance, int showCommand) {
+    if (!StartAstrelon(instance, showCommand)) {
+        return 0;
+    }
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

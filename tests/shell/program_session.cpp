@@ -1,0 +1,138 @@
+#include "tests/shell/program_session.h"
+
+#include "display/display_windows.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/message_loop.h"
+#include "platform/simulated_input.h"
+#include "platform/threads.h"
+#include "platform/window_api.h"
+#include "shell/main_window.h"
+#include "shell/menu_commands.h"
+#include "shell/toolbar.h"
+#include "tests/support/platform_session.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+constexpr UINT RUN_SCRIPT = WM_USER + 70;
+constexpr UINT PROBE = WM_USER + 71;
+constexpr UINT ANSWER_BOX = WM_USER + 72;
+constexpr char SCRIPT_CLASS[] = "ProgramSessionScript";
+
+HWND scriptWindow = nullptr;
+std::function<void()> script;
+bool probeAnswered = false;
+std::atomic<int> framesDrawn{0};
+WNDPROC drawModeBoxProc = nullptr;
+
+// A hidden window of the test's own: what is posted to it is handled by whichever loop the
+// interface thread runs, the modal loops of the dialog and of message boxes included.
+LRESULT ScriptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case RUN_SCRIPT:
+        script();
+        return 0;
+    case PROBE:
+        probeAnswered = true;
+        return 0;
+    case ANSWER_BOX:
+        if (!SimulateKeyToFront(VK_RETURN, '\r')) {
+            Sleep(1);
+            PostMessageA(window, ANSWER_BOX, 0, 0); // no box yet: ask again
+        }
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// The toolbar's draw-mode box, counting the query that opens every frame.
+LRESULT CountingDrawModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == CB_GETCURSEL) {
+        framesDrawn.fetch_add(1);
+    }
+    return CallWindowProcA(drawModeBoxProc, window, message, wParam, lParam);
+}
+
+} // namespace
+
+void StartProgramSession() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    StartPlatformForTests();
+    static int instanceMarker;
+    ASSERT_TRUE(StartAstrelon(reinterpret_cast<HINSTANCE>(&instanceMarker), SW_SHOWDEFAULT));
+    MoveWindow(ShellWindows.mainWindow, 0, 0, 200, 120, TRUE);
+    WNDCLASSA scriptClass{};
+    scriptClass.lpfnWndProc = ScriptProc;
+    scriptClass.lpszClassName = SCRIPT_CLASS;
+    RegisterClassA(&scriptClass);
+    scriptWindow = CreateWindowExA(0, SCRIPT_CLASS, "script", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
+    drawModeBoxProc = reinterpret_cast<WNDPROC>(SetWindowLongA(
+        ToolbarState.DrawModeBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CountingDrawModeProc)));
+    PumpPendingMessages();
+}
+
+HWND ProgramMainWindow() { return ShellWindows.mainWindow; }
+
+void ChooseMenuCommand(int command) {
+    SendMessageA(ShellWindows.mainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    PumpPendingMessages();
+}
+
+bool SetupWithTexts(const std::array<std::string, 7>& texts) {
+    static const int fieldIds[7] = {101, 102, 103, 104, 105, 1000, 1001};
+    bool ran = false;
+    script = [&] {
+        // The dialog has put the focus on its OK button.
+        HWND dialog = GetParent(GetFocus());
+        for (int k = 0; k < 7; ++k) {
+            SetDlgItemTextA(dialog, fieldIds[k], texts[k].c_str());
+        }
+        ran = SimulateKeyToFront(VK_RETURN, '\r') != FALSE;
+    };
+    PostMessageA(scriptWindow, RUN_SCRIPT, 0, 0);
+    ChooseMenuCommand(CMD_SETUP);
+    script = nullptr;
+    return ran;
+}
+
+void ChoosePlacementMode(int index) {
+    SendMessageA(ToolbarState.PlacementBox, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void PlaceInView(int x, int y, int dx, int dy) {
+    HWND view = SimulationViewHandle;
+    SimulateMouseInput(view, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    PumpPendingMessages();
+    SimulateMouseInput(view, WM_MOUSEMOVE, x + dx, y + dy, MK_LBUTTON);
+    PumpPendingMessages();
+    SimulateMouseInput(view, WM_LBUTTONUP, x + dx, y + dy, 0);
+    PumpPendingMessages();
+}
+
+int FramesDrawn() { return framesDrawn.load(); }
+
+bool SimulationThreadEnded() {
+    HANDLE thread = SimulationThreadHandle;
+    DWORD code = STILL_ACTIVE;
+    return thread != nullptr && GetExitCodeThread(thread, &code) && code != STILL_ACTIVE;
+}
+
+bool InterfaceAnswersWithin(int milliseconds) {
+    probeAnswered = false;
+    PostMessageA(scriptWindow, PROBE, 0, 0);
+    return PumpMessagesUntil([] { return probeAnswered; }, milliseconds);
+}
+
+void PressEnterInNextBox() { PostMessageA(scriptWindow, ANSWER_BOX, 0, 0); }

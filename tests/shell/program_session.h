@@ -1,0 +1,34 @@
+// The whole program inside a test process: started as it starts itself, its window made small,
+// and driven as a user drives it, through the menu, the Setup dialog, the toolbar and the mouse.
+// The test's own thread is the interface thread and pumps the messages.
+#pragma once
+
+#include "platform/win32_types.h"
+
+#include <array>
+#include <string>
+
+// Starts the platform and the program, once per process: the windows, the first simulation thread
+// waiting for particles, the display's run hooks and the toolbar's readers, as the program wires
+// them. The main window is 200 x 120, small enough for the toolkit to paint on this thread only.
+void StartProgramSession();
+HWND ProgramMainWindow();
+
+// The menu command as the menu gives it to the main window.
+void ChooseMenuCommand(int command);
+// "Configure" "Setup": types the seven texts into the fields in their order ("Number of
+// particles" first) and presses Enter, which is OK. False if the dialog did not run the script.
+bool SetupWithTexts(const std::array<std::string, 7>& texts);
+// The toolbar's placement box: 0 "Point mode", 1 "Vector mode".
+void ChoosePlacementMode(int index);
+// A press at (x, y) in the view and the release at (x + dx, y + dy), with one move between.
+void PlaceInView(int x, int y, int dx = 0, int dy = 0);
+
+// Frames drawn so far: the draw-mode queries that the toolbar's box has answered.
+int FramesDrawn();
+// The simulation thread exists and has ended (a run over, or a wait given up).
+bool SimulationThreadEnded();
+// A message posted now is handled by the interface thread within the time limit.
+bool InterfaceAnswersWithin(int milliseconds);
+// Presses Enter in the next message box that opens, from within its own loop.
+void PressEnterInNextBox();
