@@ -16,7 +16,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -28,6 +30,7 @@ constexpr char SCRIPT_CLASS[] = "ProgramSessionScript";
 HWND scriptWindow = nullptr;
 std::function<void()> script;
 bool probeAnswered = false;
+std::atomic<bool> boxAnswered{false};
 std::atomic<int> framesDrawn{0};
 WNDPROC drawModeBoxProc = nullptr;
 
@@ -42,9 +45,9 @@ LRESULT ScriptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         probeAnswered = true;
         return 0;
     case ANSWER_BOX:
-        if (!SimulateKeyToFront(VK_RETURN, '\r')) {
-            Sleep(1);
-            PostMessageA(window, ANSWER_BOX, 0, 0); // no box yet: ask again
+        if (!boxAnswered && SimulateKeyToFront(VK_RETURN, '\r')) {
+            boxAnswered = true;
+            std::fprintf(stderr, "%s\n", MESSAGE_BOX_ANSWERED);
         }
         return 0;
     default:
@@ -135,4 +138,15 @@ bool InterfaceAnswersWithin(int milliseconds) {
     return PumpMessagesUntil([] { return probeAnswered; }, milliseconds);
 }
 
-void PressEnterInNextBox() { PostMessageA(scriptWindow, ANSWER_BOX, 0, 0); }
+// The request is posted again and again from a thread of its own, with pauses in between: a queue
+// that never runs empty would keep the interface thread from the work other threads hand it,
+// such as the fatal message box of the simulation thread.
+void PressEnterInNextBox() {
+    boxAnswered = false;
+    std::thread([] {
+        while (!boxAnswered) {
+            PostMessageA(scriptWindow, ANSWER_BOX, 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }).detach();
+}

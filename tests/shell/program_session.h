@@ -30,5 +30,7 @@ int FramesDrawn();
 bool SimulationThreadEnded();
 // A message posted now is handled by the interface thread within the time limit.
 bool InterfaceAnswersWithin(int milliseconds);
-// Presses Enter in the next message box that opens, from within its own loop.
+// Presses Enter in the next message box that opens, from within its own loop, and then writes
+// MESSAGE_BOX_ANSWERED on standard error.
 void PressEnterInNextBox();
+inline constexpr char MESSAGE_BOX_ANSWERED[] = "[a message box was answered]";

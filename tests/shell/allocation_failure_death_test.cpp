@@ -1,0 +1,61 @@
+// A block that cannot be had, in the whole program: the fatal message on standard error and in a
+// message box, then the documented exit status; from the interface thread (a placement) and from
+// the simulation thread (a run's start). Each failure is aimed at one thread's allocation, so it
+// falls on the intended block whatever the other thread does meanwhile.
+#include "model/particle_list.h"
+#include "platform/fatal_exit.h"
+#include "platform/fault_injection.h"
+#include "platform/threads.h"
+#include "shell/thread_control.h"
+#include "tests/shell/program_session.h"
+#include "tests/support/platform_session.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+using ::testing::AllOf;
+using ::testing::ExitedWithCode;
+using ::testing::HasSubstr;
+
+namespace {
+
+// One particle placed; the record of the second cannot be had.
+void FailTheSecondPlacement() {
+    StartProgramSession();
+    PlaceInView(30, 40);
+    PlatformFailGlobalAllocOfThread(GetCurrentThreadId(), 0);
+    PressEnterInNextBox();
+    PlaceInView(70, 40);
+}
+
+// Two particles make a run; its six display arrays are had, its first working array is not. The
+// simulation thread allocates nothing while it waits, so it is armed then.
+void FailTheRunStart() {
+    StartProgramSession();
+    SetupWithTexts({"2", "0.05", "0.01", "0.001", "100000", "1e+06", "10"});
+    PlaceInView(30, 40);
+    PlatformFailGlobalAllocOfThread(SimulationThreadId, 6);
+    PressEnterInNextBox();
+    PlaceInView(70, 40);
+    PumpMessagesUntil([] { return false; }, 60000);
+}
+
+} // namespace
+
+TEST(AllocationFailureDeathTest, PlacementOnTheInterfaceThreadEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string message = "Attempted to allocate a block of size " +
+                          std::to_string(sizeof(ParticleRecord)) + ":\nAllocCount=1\n";
+    EXPECT_EXIT(FailTheSecondPlacement(), ExitedWithCode(FATAL_APP_EXIT_STATUS),
+                AllOf(HasSubstr(message), HasSubstr(MESSAGE_BOX_ANSWERED)));
+}
+
+TEST(AllocationFailureDeathTest, RunStartOnTheSimulationThreadEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Two doubles asked for, with two records and the six display arrays held.
+    std::string message = "Attempted to allocate a block of size 16:\nAllocCount=8\n";
+    EXPECT_EXIT(FailTheRunStart(), ExitedWithCode(FATAL_APP_EXIT_STATUS),
+                AllOf(HasSubstr(message), HasSubstr(MESSAGE_BOX_ANSWERED)));
+}
