@@ -4,6 +4,8 @@
 #include "platform/raster_ops.h"
 #include "platform/threads.h"
 
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -63,8 +65,15 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     }
     DWORD pattern = PatternOf(*target);
     PixelSurface* sourceSurface = from != nullptr ? from->surface.get() : nullptr;
-    LONG dx = static_cast<LONG>(sourceX) - x;
-    LONG dy = static_cast<LONG>(sourceY) - y;
+    // A source 2^31 pixels or more away from the destination lies beyond every pixel of it (no
+    // surface is that large); the offsets below are then left unformed, as they would overflow.
+    long long farX = static_cast<long long>(sourceX) - x;
+    long long farY = static_cast<long long>(sourceY) - y;
+    if (sourceSurface != nullptr && (std::llabs(farX) > INT_MAX || std::llabs(farY) > INT_MAX)) {
+        return TRUE;
+    }
+    LONG dx = sourceSurface != nullptr ? static_cast<LONG>(farX) : 0;
+    LONG dy = sourceSurface != nullptr ? static_cast<LONG>(farY) : 0;
     auto draw = [&](PixelSurface& surface, const RECT& drawable) {
         RECT area = IntersectionOfRects(TargetRect(x, y, width, height), drawable);
         if (sourceSurface != nullptr) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -76,14 +77,17 @@ TEST(RasterOperations, BlitsAreClippedAtEveryEdgeOfTheDestination) {
         int x;
         int y;
     };
-    for (Row at : {Row{-2, -2}, Row{3, -1}, Row{-1, 4}, Row{4, 3}, Row{-10, 0}, Row{6, 6}}) {
+    // The last three lie as far away as a coordinate can: a position that is no number or is
+    // infinite is drawn there.
+    for (Row at : {Row{-2, -2}, Row{3, -1}, Row{-1, 4}, Row{4, 3}, Row{-10, 0}, Row{6, 6},
+                   Row{INT_MIN, 0}, Row{INT_MAX, 2}, Row{1, INT_MIN}}) {
         Canvas source(4, 4, ink);
         Canvas target(6, 6, fill);
         BitBlt(target.context, at.x, at.y, 4, 4, source.context, 0, 0, SRCCOPY);
         std::vector<COLORREF> expected;
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 6; ++x) {
-                bool inside = x >= at.x && x < at.x + 4 && y >= at.y && y < at.y + 4;
+                bool inside = x >= at.x && x < at.x + 4LL && y >= at.y && y < at.y + 4LL;
                 expected.push_back(inside ? ink : fill);
             }
         }

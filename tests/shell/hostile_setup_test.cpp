@@ -8,6 +8,7 @@
 #include "shell/menu_commands.h"
 #include "tests/shell/program_session.h"
 #include "tests/support/platform_session.h"
+#include "tests/support/settings_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +102,12 @@ constexpr int ANSWER_LIMIT_MS = 1200;
 class HostileSetup : public ::testing::TestWithParam<HostileCase> {
   protected:
     static void SetUpTestSuite() { StartProgramSession(); }
+    static void TearDownTestSuite() { EndProgramSession(); }
 
     void TearDown() override {
-        // The next case starts from a waiting thread, as after Terminate and Create.
+        // The next case starts from a thread waiting for the default number of particles.
         ChooseMenuCommand(CMD_TERMINATE);
+        RestoreDefaultSettings();
         ChooseMenuCommand(CMD_CREATE);
     }
 

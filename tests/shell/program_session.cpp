@@ -86,6 +86,15 @@ void StartProgramSession() {
     PumpPendingMessages();
 }
 
+void EndProgramSession() {
+    if (ShellWindows.mainWindow != nullptr) {
+        ChooseMenuCommand(CMD_TERMINATE);
+        DestroyWindow(ShellWindows.mainWindow);
+        ShellWindows.mainWindow = nullptr;
+        PumpPendingMessages();
+    }
+}
+
 HWND ProgramMainWindow() { return ShellWindows.mainWindow; }
 
 void ChooseMenuCommand(int command) {

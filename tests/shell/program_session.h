@@ -12,6 +12,9 @@
 // waiting for particles, the display's run hooks and the toolbar's readers, as the program wires
 // them. The main window is 200 x 120, small enough for the toolkit to paint on this thread only.
 void StartProgramSession();
+// Terminate, then the program's own end: the main window destroyed, which stops the simulation
+// thread and releases the sprite catalogue.
+void EndProgramSession();
 HWND ProgramMainWindow();
 
 // The menu command as the menu gives it to the main window.
