@@ -5,6 +5,10 @@
 #include "platform/window_api.h"
 #include "platform/window_record.h"
 
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
 namespace {
 
 constexpr DWORD contextMagic = 0x44430001;
@@ -21,6 +25,41 @@ PlatformDeviceContext* NewContext() {
 void FreeContext(PlatformDeviceContext* context) {
     context->magic = 0;
     delete context;
+}
+
+// Window contexts not yet given back, with the thread that got each. A thread ended by force in
+// the middle of a frame never reaches its ReleaseDC: its contexts are freed when the thread ends.
+std::mutex openContextsLock;
+std::unordered_map<PlatformDeviceContext*, std::thread::id>& OpenWindowContexts() {
+    static auto* open = new std::unordered_map<PlatformDeviceContext*, std::thread::id>;
+    return *open;
+}
+
+struct ThreadWindowContexts {
+    ~ThreadWindowContexts() {
+        std::lock_guard<std::mutex> guard(openContextsLock);
+        auto& open = OpenWindowContexts();
+        for (auto entry = open.begin(); entry != open.end();) {
+            if (entry->second == std::this_thread::get_id()) {
+                FreeContext(entry->first);
+                entry = open.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+};
+thread_local ThreadWindowContexts threadWindowContexts;
+
+void TrackWindowContext(PlatformDeviceContext* context) {
+    (void)&threadWindowContexts; // constructs this thread's guard, so that its end frees the rest
+    std::lock_guard<std::mutex> guard(openContextsLock);
+    OpenWindowContexts().emplace(context, std::this_thread::get_id());
+}
+
+void UntrackWindowContext(PlatformDeviceContext* context) {
+    std::lock_guard<std::mutex> guard(openContextsLock);
+    OpenWindowContexts().erase(context);
 }
 
 } // namespace
@@ -43,6 +82,7 @@ HDC CreateWindowContext(HWND window, const RECT* clip) {
         context->clipped = true;
         context->clip = *clip;
     }
+    TrackWindowContext(context);
     return reinterpret_cast<HDC>(context);
 }
 
@@ -77,6 +117,7 @@ int ReleaseDC(HWND /*window*/, HDC context) {
     if (record == nullptr || record->kind != ContextKind::Window) {
         return 0;
     }
+    UntrackWindowContext(record);
     FreeContext(record);
     return 1;
 }

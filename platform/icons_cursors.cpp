@@ -11,9 +11,11 @@
 namespace {
 
 std::mutex iconsLock;
+// Never destroyed: icons live as long as the classes that show them, to the process's end, and
+// stay reachable from here until then.
 std::unordered_set<const PlatformIcon*>& LiveIcons() {
-    static std::unordered_set<const PlatformIcon*> live;
-    return live;
+    static auto* live = new std::unordered_set<const PlatformIcon*>;
+    return *live;
 }
 
 PlatformCursor arrowCursor{32512};

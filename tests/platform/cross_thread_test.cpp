@@ -179,6 +179,27 @@ TEST_F(CrossThreadTest, WorkerBlockedInSendIsSuspendedAndTerminatedAtOnce) {
     CloseHandle(worker);
 }
 
+// A worker ended by force between GetDC and ReleaseDC, as a frame is when its run is terminated:
+// the context is given back when the thread ends (the leak check of the sanitizer build sees it).
+TEST_F(CrossThreadTest, ContextOfAWorkerEndedByForceIsGivenBack) {
+    HANDLE worker = CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            HDC context = GetDC(shared.window);
+            SendOneQuery(nullptr);
+            ReleaseDC(shared.window, context);
+            return 0;
+        },
+        nullptr, 0, nullptr);
+    ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));
+    EXPECT_TRUE(TerminateThread(worker, 9));
+    ASSERT_TRUE(WaitFor([&] {
+        DWORD code = 0;
+        return GetExitCodeThread(worker, &code) && code == 9;
+    }));
+    CloseHandle(worker);
+}
+
 TEST_F(CrossThreadTest, SuspendedSenderStaysHeldAfterItsMessageIsServed) {
     HANDLE worker = CreateThread(nullptr, 0, SendOneQuery, nullptr, 0, nullptr);
     ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));

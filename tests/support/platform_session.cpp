@@ -46,12 +46,7 @@ void PumpPendingMessages() {
     }
 }
 
-// The font library keeps a cache it never frees; that is not ours to fix. Two of ours are known and
-// left for their own change: the window icon lives as long as its class (never unregistered), and
-// a frame's window context is not given back when Terminate ends the simulation thread by force
-// in the middle of that frame.
+// The font library keeps a cache it never frees; that is not ours to fix.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:LoadIconA\n"
-           "leak:DrawFrame\n";
+    return "leak:libfontconfig.so\n";
 }
