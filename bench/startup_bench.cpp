@@ -27,7 +27,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int childPaintDescriptor = 100; // the descriptor number the child writes to
+// The descriptor a child reports through: the first-paint byte, or Xvfb its display number.
+constexpr int childReportDescriptor = 100;
 constexpr int firstPaintTimeoutMs = 20000;
 constexpr auto settleTime = std::chrono::milliseconds(500);
 
@@ -55,7 +56,7 @@ std::vector<std::string> ChildEnvironment(bool onX) {
         }
     }
     entries.push_back(onX ? "DISPLAY=" + xDisplay : "QT_QPA_PLATFORM=offscreen");
-    entries.push_back("ASTRELON_FIRST_PAINT_FD=" + std::to_string(childPaintDescriptor));
+    entries.push_back("ASTRELON_FIRST_PAINT_FD=" + std::to_string(childReportDescriptor));
     return entries;
 }
 
@@ -80,7 +81,7 @@ Child StartChild(const char* program, bool onX) {
         dup2(quiet, STDIN_FILENO);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        dup2(ends[1], childPaintDescriptor); // the copy keeps across exec
+        dup2(ends[1], childReportDescriptor); // the copy keeps across exec
         execve(program, argv, envp.data());
         _exit(127);
     }
@@ -237,7 +238,7 @@ bool EnsureXServer() {
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return false;
     }
-    std::string descriptor = std::to_string(childPaintDescriptor);
+    std::string descriptor = std::to_string(childReportDescriptor);
     std::vector<const char*> argv = {"Xvfb",      "-displayfd", descriptor.c_str(),
                                      "-screen",   "0",          "1024x768x24",
                                      "-nolisten", "tcp",        nullptr};
@@ -247,7 +248,7 @@ bool EnsureXServer() {
         dup2(quiet, STDIN_FILENO);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        dup2(ends[1], childPaintDescriptor);
+        dup2(ends[1], childReportDescriptor);
         execvp("Xvfb", const_cast<char**>(argv.data()));
         _exit(127);
     }
