@@ -2,6 +2,7 @@
 // for a top-level window, the native window) and a client widget that shows the window's
 // pixels and turns the toolkit's input and size events into the window's messages.
 #include "platform/control_widgets.h"
+#include "platform/first_paint_report.h"
 #include "platform/icon_record.h"
 #include "platform/key_routing.h"
 #include "platform/message_loop.h"
@@ -120,6 +121,7 @@ class ClientWidget : public QWidget {
                 painter.fillRect(rest, Qt::black);
             }
         }
+        ReportFirstPaint();
     }
 
     void resizeEvent(QResizeEvent*) override {
