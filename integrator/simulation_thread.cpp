@@ -11,20 +11,44 @@
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
 
+namespace {
+
+// The wait tests its conditions every millisecond while particles are being placed, so that a run
+// starts within about a millisecond of the last placement, and every 20 ms before the first
+// placement and once nothing has been placed for a second, so that a program left waiting keeps
+// no processor busy. Both pauses are
+// safe points, and both are far shorter than the 100 ms in which Terminate expects the thread
+// to end by itself.
+constexpr DWORD PLACING_PAUSE_MS = 1;
+constexpr DWORD IDLE_PAUSE_MS = 20;
+constexpr int PLACING_PAUSES = 1000;
+
+} // namespace
+
 DWORD SimulationThreadStart(LPVOID /*parameter*/) {
+    int placedSeen = SimulationSettings.PlacedCount.Acquire();
+    int pausesSincePlacement = PLACING_PAUSES;
     for (;;) {
         // Acquire: the records counted so far are complete before the run reads them.
-        if (SimulationSettings.PlacedCount.Acquire() >= SimulationSettings.ParticleTarget) {
+        int placed = SimulationSettings.PlacedCount.Acquire();
+        if (placed >= SimulationSettings.ParticleTarget) {
             RunIntegration();
             return 0;
         }
         if (SimulationSettings.StopFlag != 0) {
             return 0;
         }
-        // A run starts within about a millisecond of the last placement; an idle program does not
-        // keep a processor busy. The pause is a safe point.
+        if (placed != placedSeen) {
+            placedSeen = placed;
+            pausesSincePlacement = 0;
+        }
         ThreadCheckpoint();
-        Sleep(1);
+        if (pausesSincePlacement < PLACING_PAUSES) {
+            ++pausesSincePlacement;
+            Sleep(PLACING_PAUSE_MS);
+        } else {
+            Sleep(IDLE_PAUSE_MS);
+        }
     }
 }
 
