@@ -16,9 +16,8 @@ namespace {
 // The wait tests its conditions every millisecond while particles are being placed, so that a run
 // starts within about a millisecond of the last placement, and every 20 ms before the first
 // placement and once nothing has been placed for a second, so that a program left waiting keeps
-// no processor busy. Both pauses are
-// safe points, and both are far shorter than the 100 ms in which Terminate expects the thread
-// to end by itself.
+// no processor busy. Both pauses are safe points, and both are far shorter than the 100 ms in
+// which Terminate expects the thread to end by itself.
 constexpr DWORD PLACING_PAUSE_MS = 1;
 constexpr DWORD IDLE_PAUSE_MS = 20;
 constexpr int PLACING_PAUSES = 1000;
