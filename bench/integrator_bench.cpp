@@ -1,6 +1,9 @@
 // The integrator's per-pair work: the cycle's force sum, a whole cycle and the initialisation, for
 // N = 10 to 10000, against two references over the same arrays: the floor loop (one division and
-// one square root per pair, nothing else) and the plain loop (scalar, one j != i branch).
+// one square root per pair, nothing else) and the plain loop (scalar, one j != i branch). The
+// cycle's own parts (the choice of the particle, the pass that predicts every other particle into
+// the snapshot while it sums the force) are timed alone too, so that one run shows where the whole
+// cycle's time beyond the force sum goes.
 #include "integrator/display_snapshot.h"
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
@@ -150,6 +153,32 @@ void BM_AdvanceOneParticle(benchmark::State& state) {
     PerPair(state, n - 1);
 }
 
+void BM_SelectNextParticle(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    PrepareScatteredRun(n);
+    double time = 0.0;
+    for (auto _ : state) {
+        int chosen = SelectNextParticle(&time);
+        benchmark::DoNotOptimize(chosen);
+    }
+    PerPair(state, n - 1);
+}
+
+// The pass alone, always for the same particle and time: it writes the same snapshot values again.
+void BM_PredictOthersAndSumForce(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    PrepareScatteredRun(n);
+    double time = 0.0;
+    int chosen = SelectNextParticle(&time);
+    PredictChosenParticle(chosen, time);
+    double force[3];
+    for (auto _ : state) {
+        PredictOthersAndSumForce(chosen, time, 0.05, force);
+        benchmark::DoNotOptimize(force);
+    }
+    PerPair(state, n - 1);
+}
+
 void BM_Initialise(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     PrepareScatteredRun(n);
@@ -178,6 +207,8 @@ BENCHMARK(BM_FloorLoop)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_PlainForceSum)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_ForceSum)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_AdvanceOneParticle)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_SelectNextParticle)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PredictOthersAndSumForce)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Initialise)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000);
 
 BENCHMARK_MAIN();

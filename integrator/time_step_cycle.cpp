@@ -156,14 +156,26 @@ struct SnapshotArrays {
     double* z;
 };
 
-// Stores a block's predictions into the snapshot, one whole element at a time.
+// Publishes a block's predictions, one whole snapshot element at a time, and adds its terms in
+// index order: one scalar loop for both, so that the three stores and the three adds of a particle
+// share its loads and its loop step.
 __attribute__((always_inline)) inline void
-StoreBlock(const SnapshotArrays& out, const BlockValues& predicted, int first, int count) {
+StoreBlockAndAddTerms(const SnapshotArrays& out, const BlockValues& predicted,
+                      const BlockValues& terms, int first, int count, double g[3]) {
+    double gx = g[0];
+    double gy = g[1];
+    double gz = g[2];
     for (int k = 0; k < count; ++k) {
         StoreSnapshotValue(out.x, first + k, predicted.x[k]);
         StoreSnapshotValue(out.y, first + k, predicted.y[k]);
         StoreSnapshotValue(out.z, first + k, predicted.z[k]);
+        gx += terms.x[k];
+        gy += terms.y[k];
+        gz += terms.z[k];
     }
+    g[0] = gx;
+    g[1] = gy;
+    g[2] = gz;
 }
 
 } // namespace
@@ -256,20 +268,19 @@ void PredictOthersAndSumForce(int chosen, double time, double softening, double 
                      terms[b & 1]);
         LeaveOutChosen(terms[b & 1], predicted[b & 1], first, BLOCK, chosen, cx, cy, cz);
         if (b > 0) {
-            StoreBlock(out, predicted[(b - 1) & 1], first - BLOCK, BLOCK);
-            AddTerms(terms[(b - 1) & 1], BLOCK, g);
+            StoreBlockAndAddTerms(out, predicted[(b - 1) & 1], terms[(b - 1) & 1], first - BLOCK,
+                                  BLOCK, g);
         }
     }
     if (blocks > 0) {
-        StoreBlock(out, predicted[(blocks - 1) & 1], (blocks - 1) * BLOCK, BLOCK);
-        AddTerms(terms[(blocks - 1) & 1], BLOCK, g);
+        StoreBlockAndAddTerms(out, predicted[(blocks - 1) & 1], terms[(blocks - 1) & 1],
+                              (blocks - 1) * BLOCK, BLOCK, g);
     }
     int first = blocks * BLOCK;
     int rest = n - first;
     PredictBlock(arrays, first, rest, time, cx, cy, cz, softening, predicted[0], terms[0]);
     LeaveOutChosen(terms[0], predicted[0], first, rest, chosen, cx, cy, cz);
-    StoreBlock(out, predicted[0], first, rest);
-    AddTerms(terms[0], rest, g);
+    StoreBlockAndAddTerms(out, predicted[0], terms[0], first, rest, g);
     force[0] = g[0];
     force[1] = g[1];
     force[2] = g[2];
