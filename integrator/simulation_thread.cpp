@@ -13,10 +13,16 @@
 
 DWORD SimulationThreadStart(LPVOID /*parameter*/) {
     for (;;) {
-        // Acquire: the records counted so far are complete before the run reads them.
-        if (SimulationSettings.PlacedCount.Acquire() >= SimulationSettings.ParticleTarget) {
-            RunIntegration();
-            return 0;
+        // Acquire: the records counted so far are complete before the run reads them. Once the
+        // list is taken no placement can add to it; the count is looked at again then, since the
+        // target may have risen in between.
+        if (SimulationSettings.PlacedCount.Acquire() >= SimulationSettings.ParticleTarget &&
+            TakeParticleList()) {
+            if (SimulationSettings.PlacedCount.Acquire() >= SimulationSettings.ParticleTarget) {
+                RunIntegration();
+                return 0;
+            }
+            GiveBackParticleList();
         }
         if (SimulationSettings.StopFlag != 0) {
             return 0;

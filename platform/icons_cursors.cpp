@@ -11,9 +11,11 @@
 namespace {
 
 std::mutex iconsLock;
+// Never destroyed: a window class keeps its icon for the life of the process, and the icons
+// stay reachable through this table until the very end.
 std::unordered_set<const PlatformIcon*>& LiveIcons() {
-    static std::unordered_set<const PlatformIcon*> live;
-    return live;
+    static auto* live = new std::unordered_set<const PlatformIcon*>;
+    return *live;
 }
 
 PlatformCursor arrowCursor{32512};
