@@ -4,6 +4,7 @@
 #include "platform/raster_ops.h"
 #include "platform/threads.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,8 +20,8 @@ RECT TargetRect(int x, int y, int width, int height) {
 
 // Combines `area` of the destination with the source pixels that lie under it, the source
 // shifted by (dx, dy) from destination to source coordinates.
-void CombineArea(PixelSurface& destination, const PixelSurface* source, LONG dx, LONG dy,
-                 const RECT& area, DWORD pattern, BYTE code) {
+void CombineArea(PixelSurface& destination, const PixelSurface* source, long long dx,
+                 long long dy, const RECT& area, DWORD pattern, BYTE code) {
     int count = area.right - area.left;
     std::vector<DWORD> copy;
     if (source == &destination) {
@@ -63,14 +64,23 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     }
     DWORD pattern = PatternOf(*target);
     PixelSurface* sourceSurface = from != nullptr ? from->surface.get() : nullptr;
-    LONG dx = static_cast<LONG>(sourceX) - x;
-    LONG dy = static_cast<LONG>(sourceY) - y;
+    // Destination to source coordinates, in 64 bits: either end may lie anywhere in the 32-bit
+    // range (a picture placed far outside the view, say).
+    long long dx = static_cast<long long>(sourceX) - x;
+    long long dy = static_cast<long long>(sourceY) - y;
     auto draw = [&](PixelSurface& surface, const RECT& drawable) {
         RECT area = IntersectionOfRects(TargetRect(x, y, width, height), drawable);
-        if (sourceSurface != nullptr) {
-            RECT underSource{-dx, -dy, EdgeAfter(-dx, sourceSurface->width),
-                             EdgeAfter(-dy, sourceSurface->height)};
-            area = IntersectionOfRects(area, underSource);
+        if (sourceSurface != nullptr && !IsRectEmpty(area)) {
+            // Only the destination pixels whose source pixel exists; within `area`, so the
+            // edges fit 32 bits again.
+            long long left = std::max<long long>(area.left, -dx);
+            long long top = std::max<long long>(area.top, -dy);
+            long long right = std::min<long long>(area.right, sourceSurface->width - dx);
+            long long bottom = std::min<long long>(area.bottom, sourceSurface->height - dy);
+            area = left < right && top < bottom
+                       ? RECT{static_cast<LONG>(left), static_cast<LONG>(top),
+                              static_cast<LONG>(right), static_cast<LONG>(bottom)}
+                       : RECT{0, 0, 0, 0};
         }
         if (!IsRectEmpty(area)) {
             CombineArea(surface, sourceSurface, dx, dy, area, pattern, code);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -76,14 +77,16 @@ TEST(RasterOperations, BlitsAreClippedAtEveryEdgeOfTheDestination) {
         int x;
         int y;
     };
-    for (Row at : {Row{-2, -2}, Row{3, -1}, Row{-1, 4}, Row{4, 3}, Row{-10, 0}, Row{6, 6}}) {
+    // The far ends of the coordinate range too: a picture placed there draws nothing.
+    for (Row at : {Row{-2, -2}, Row{3, -1}, Row{-1, 4}, Row{4, 3}, Row{-10, 0}, Row{6, 6},
+                   Row{INT32_MIN, INT32_MIN}, Row{INT32_MAX, 2}, Row{1, INT32_MAX}}) {
         Canvas source(4, 4, ink);
         Canvas target(6, 6, fill);
         BitBlt(target.context, at.x, at.y, 4, 4, source.context, 0, 0, SRCCOPY);
         std::vector<COLORREF> expected;
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 6; ++x) {
-                bool inside = x >= at.x && x < at.x + 4 && y >= at.y && y < at.y + 4;
+                bool inside = x >= at.x && x < at.x + 4LL && y >= at.y && y < at.y + 4LL;
                 expected.push_back(inside ? ink : fill);
             }
         }
@@ -98,6 +101,12 @@ TEST(RasterOperations, BlitReadsOnlyPixelsThatTheSourceHas) {
     std::vector<COLORREF> expected(16, RGB(9, 9, 9));
     expected[0] = RGB(1, 2, 3);
     EXPECT_EQ(target.Pixels(), expected);
+    // Source positions at the far ends of the range have no pixels under the destination.
+    for (int far : {INT32_MIN, INT32_MAX}) {
+        BitBlt(target.context, 0, 0, 4, 4, source.context, far, far, SRCCOPY);
+        BitBlt(target.context, far, 0, 4, 4, source.context, -far - 1, 0, SRCCOPY);
+        EXPECT_EQ(target.Pixels(), expected) << far;
+    }
 }
 
 TEST(RasterOperations, OverlappingCopyWithinOneBitmapReadsBeforeWriting) {

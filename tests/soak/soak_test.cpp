@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -742,6 +744,16 @@ void Guard(SoakRun& run) {
     }
 }
 
+SoakRun* runForReport = nullptr;
+
+// A sanitizer that ends the process on a report calls this first: the seed and the last steps.
+void ReportOnSanitizerDeath() {
+    if (runForReport != nullptr) {
+        std::string report = runForReport->Report("a sanitizer report (above) ends the process");
+        std::fputs(report.c_str(), stderr);
+    }
+}
+
 std::uint64_t SeedFromEnvironment() {
     if (const char* text = std::getenv("ASTRELON_SOAK_SEED"); text != nullptr && *text != 0) {
         return std::strtoull(text, nullptr, 10);
@@ -759,6 +771,25 @@ double SecondsFromEnvironment() {
 
 } // namespace
 
+namespace {
+
+// Each sanitizer runtime that is loaded (AddressSanitizer and UndefinedBehaviorSanitizer come as
+// two libraries, each with its own) calls the report before it ends the process.
+void ReportOnAnySanitizerDeath() {
+    using SetDeathCallback = void (*)(void (*)());
+    for (const char* library : {"libasan.so.8", "libubsan.so.1", "libtsan.so.2"}) {
+        if (void* loaded = dlopen(library, RTLD_LAZY | RTLD_NOLOAD)) {
+            if (auto set = reinterpret_cast<SetDeathCallback>(
+                    dlsym(loaded, "__sanitizer_set_death_callback"))) {
+                set(ReportOnSanitizerDeath);
+            }
+            dlclose(loaded);
+        }
+    }
+}
+
+} // namespace
+
 TEST(Soak, RandomUserSessionKeepsTheProgramResponsiveAndGivesEverythingBack) {
     // The offscreen platform warns at every resize that it keeps no size hints.
     setenv("QT_LOGGING_RULES", "default.warning=false", 0);
@@ -770,6 +801,8 @@ TEST(Soak, RandomUserSessionKeepsTheProgramResponsiveAndGivesEverythingBack) {
                 static_cast<unsigned long long>(run.seed), run.seconds,
                 static_cast<unsigned long long>(run.seed));
     std::fflush(stdout);
+    runForReport = &run;
+    ReportOnAnySanitizerDeath();
 
     WNDCLASSA soakClass{};
     soakClass.lpfnWndProc = SoakProc;
@@ -786,6 +819,7 @@ TEST(Soak, RandomUserSessionKeepsTheProgramResponsiveAndGivesEverythingBack) {
     driver.join();
     guard.join();
     DestroyWindow(soakWindow);
+    runForReport = nullptr;
 
     const SessionRecord& s = Session;
     std::printf("soak: %ld steps in %g s: %ld placements, %ld runs started, %ld ended by "
