@@ -5,6 +5,10 @@
 #include "platform/window_api.h"
 #include "platform/window_record.h"
 
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
 namespace {
 
 constexpr DWORD contextMagic = 0x44430001;
@@ -23,7 +27,38 @@ void FreeContext(PlatformDeviceContext* context) {
     delete context;
 }
 
+// The window contexts that GetDC handed out and ReleaseDC has not taken back, with the thread
+// that holds each. A thread ended by force unwinds past its ReleaseDC; what it still holds goes
+// back when it ends, with the window's pixels the context kept alive. Never destroyed, so that
+// the threads ending last still find it.
+std::mutex heldLock;
+std::unordered_map<PlatformDeviceContext*, std::thread::id>& HeldContexts() {
+    static auto* held = new std::unordered_map<PlatformDeviceContext*, std::thread::id>;
+    return *held;
+}
+
+struct ReleaseHeldAtThreadEnd {
+    ~ReleaseHeldAtThreadEnd() {
+        std::lock_guard<std::mutex> guard(heldLock);
+        auto& held = HeldContexts();
+        for (auto entry = held.begin(); entry != held.end();) {
+            if (entry->second == std::this_thread::get_id()) {
+                FreeContext(entry->first);
+                entry = held.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+};
+thread_local ReleaseHeldAtThreadEnd releaseHeldAtThreadEnd;
+
 } // namespace
+
+int WindowContextsHeld() {
+    std::lock_guard<std::mutex> guard(heldLock);
+    return static_cast<int>(HeldContexts().size());
+}
 
 PlatformDeviceContext* LookupContext(HDC context) {
     auto* record = reinterpret_cast<PlatformDeviceContext*>(context);
@@ -68,7 +103,13 @@ bool BrushPixel(HBRUSH brush, DWORD& pixel) {
 
 HDC GetDC(HWND window) {
     ThreadCheckpoint();
-    return CreateWindowContext(window, nullptr);
+    HDC context = CreateWindowContext(window, nullptr);
+    if (context != nullptr) {
+        [[maybe_unused]] ReleaseHeldAtThreadEnd* atEnd = &releaseHeldAtThreadEnd; // set up now
+        std::lock_guard<std::mutex> guard(heldLock);
+        HeldContexts().emplace(LookupContext(context), std::this_thread::get_id());
+    }
+    return context;
 }
 
 int ReleaseDC(HWND /*window*/, HDC context) {
@@ -76,6 +117,10 @@ int ReleaseDC(HWND /*window*/, HDC context) {
     PlatformDeviceContext* record = LookupContext(context);
     if (record == nullptr || record->kind != ContextKind::Window) {
         return 0;
+    }
+    {
+        std::lock_guard<std::mutex> guard(heldLock);
+        HeldContexts().erase(record);
     }
     FreeContext(record);
     return 1;

@@ -1,5 +1,6 @@
 // Messages sent from a worker thread to a window of the interface thread, and both threads
 // drawing into one window at once.
+#include "platform/device_context.h"
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
 #include "platform/thread_wait.h"
@@ -191,6 +192,33 @@ TEST_F(CrossThreadTest, SuspendedSenderStaysHeldAfterItsMessageIsServed) {
     ASSERT_TRUE(RunLoopUntil(WORKER_DONE));
     EXPECT_EQ(shared.answer.load(), 42);
     CloseHandle(worker);
+}
+
+// Holds a context of the window at a safe point until it is ended.
+DWORD DrawUntilEnded(LPVOID) {
+    HDC context = GetDC(shared.window);
+    shared.sending = true;
+    for (;;) {
+        PatBlt(context, 0, 0, 4, 4, BLACKNESS);
+        Sleep(1);
+    }
+}
+
+TEST_F(CrossThreadTest, ContextOfAThreadEndedByForceGoesBackWhenItEnds) {
+    int heldBefore = WindowContextsHeld();
+    for (bool suspendedFirst : {false, true}) {
+        shared.sending = false;
+        HANDLE worker = CreateThread(nullptr, 0, DrawUntilEnded, nullptr, 0, nullptr);
+        ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));
+        EXPECT_EQ(WindowContextsHeld(), heldBefore + 1);
+        if (suspendedFirst) {
+            SuspendThread(worker); // as the menu holds a run before Terminate
+        }
+        TerminateThread(worker, 2);
+        CloseHandle(worker);
+        EXPECT_TRUE(WaitFor([&] { return WindowContextsHeld() == heldBefore; }))
+            << (suspendedFirst ? "suspended first" : "running");
+    }
 }
 
 DWORD TakeFocus(LPVOID) {
