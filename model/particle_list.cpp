@@ -63,10 +63,18 @@ void FreeParticleList() {
     listUse.store(LIST_OPEN, std::memory_order_release);
 }
 
-bool BeginPlacement() { return ChangeListUse(LIST_OPEN, LIST_PLACING); }
+bool BeginPlacement() {
+    return ChangeListUse(LIST_OPEN, LIST_PLACING);
+}
 
-void EndPlacement() { ChangeListUse(LIST_PLACING, LIST_OPEN); }
+void EndPlacement() {
+    ChangeListUse(LIST_PLACING, LIST_OPEN);
+}
 
-bool TakeParticleList() { return ChangeListUse(LIST_OPEN, LIST_TAKEN); }
+bool TakeParticleList() {
+    return ChangeListUse(LIST_OPEN, LIST_TAKEN);
+}
 
-void GiveBackParticleList() { ChangeListUse(LIST_TAKEN, LIST_OPEN); }
+void GiveBackParticleList() {
+    ChangeListUse(LIST_TAKEN, LIST_OPEN);
+}

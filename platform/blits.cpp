@@ -20,8 +20,8 @@ RECT TargetRect(int x, int y, int width, int height) {
 
 // Combines `area` of the destination with the source pixels that lie under it, the source
 // shifted by (dx, dy) from destination to source coordinates.
-void CombineArea(PixelSurface& destination, const PixelSurface* source, long long dx,
-                 long long dy, const RECT& area, DWORD pattern, BYTE code) {
+void CombineArea(PixelSurface& destination, const PixelSurface* source, long long dx, long long dy,
+                 const RECT& area, DWORD pattern, BYTE code) {
     int count = area.right - area.left;
     std::vector<DWORD> copy;
     if (source == &destination) {

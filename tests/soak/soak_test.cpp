@@ -166,18 +166,18 @@ std::string Step::Describe() const {
 // ---- What a user does, chosen on the driver thread ----
 
 // Texts the Setup fields take apart from sane ones.
-const char* const HostileTexts[] = {"",   "  ", "nan", "inf",  "-inf",    "1e308",
+const char* const HostileTexts[] = {"",   "  ", "nan", "inf",    "-inf",    "1e308",
                                     "-0", "0",  "-5",  "1e-320", "99999999"};
 // Sane values per field, in the dialog's order: few particles and short durations, so that runs
 // also end by themselves.
 const std::vector<std::string> SaneTexts[SETUP_FIELDS] = {
-    {"1", "2", "3", "4", "5"},            // Number of particles
-    {"0.05", "1", "4", "20"},             // Accuracy (the softening term)
-    {"0.01", "0.02", "0.005"},            // Softening parameter (the step factor)
-    {"0.001", "0.002", "0.005", "0.01"},  // Time step
-    {"0.02", "0.05", "0.1", "0.3"},       // Duration of Simulation
-    {"1e+06", "1e5", "3e6"},              // Mass Scale Factor
-    {"10", "1", "0", "-4", "30"},         // Speed Scale Factor
+    {"1", "2", "3", "4", "5"},           // Number of particles
+    {"0.05", "1", "4", "20"},            // Accuracy (the softening term)
+    {"0.01", "0.02", "0.005"},           // Softening parameter (the step factor)
+    {"0.001", "0.002", "0.005", "0.01"}, // Time step
+    {"0.02", "0.05", "0.1", "0.3"},      // Duration of Simulation
+    {"1e+06", "1e5", "3e6"},             // Mass Scale Factor
+    {"10", "1", "0", "-4", "30"},        // Speed Scale Factor
 };
 
 class StepChooser {
@@ -214,8 +214,9 @@ class StepChooser {
             ChooseSetup(step, 0.12);
             break;
         case Act::Command: {
-            static const int commands[] = {CMD_SUSPEND,           CMD_RESUME,   CMD_INCREASE_PRIORITY,
-                                           CMD_DECREASE_PRIORITY, CMD_TERMINATE, CMD_CREATE};
+            static const int commands[] = {CMD_SUSPEND,           CMD_RESUME,
+                                           CMD_INCREASE_PRIORITY, CMD_DECREASE_PRIORITY,
+                                           CMD_TERMINATE,         CMD_CREATE};
             static const int commandWeights[] = {4, 5, 3, 3, 4, 7};
             std::discrete_distribution<int> which(std::begin(commandWeights),
                                                   std::end(commandWeights));
@@ -282,7 +283,8 @@ class StepChooser {
                 step.texts[index] = HostileTexts[Below(std::size(HostileTexts))];
             } else {
                 const std::vector<std::string>& sane = SaneTexts[k];
-                step.texts[index] = sane[static_cast<std::size_t>(Below(static_cast<int>(sane.size())))];
+                step.texts[index] =
+                    sane[static_cast<std::size_t>(Below(static_cast<int>(sane.size())))];
             }
         }
         static const int closeWeights[] = {6, 3, 1};
@@ -307,7 +309,9 @@ struct SessionRecord {
 };
 SessionRecord Session;
 
-HWND View() { return SimulationViewHandle; }
+HWND View() {
+    return SimulationViewHandle;
+}
 
 POINT ViewPoint(double fx, double fy) {
     RECT client{};
@@ -402,7 +406,6 @@ void FillSetupDialog(Step& step) {
         break;
     }
 }
-
 
 void RunCommand(Step& step) {
     // Dispatched by a warning box's own loop if the command opens one; otherwise by the pump
@@ -581,7 +584,9 @@ ThreadCount ThreadsOfProcess() {
     return count;
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // The last steps, for a report that lets a failure be replayed.
 class History {
@@ -631,7 +636,9 @@ struct SoakRun {
     }
 };
 
-long long Now() { return Clock::now().time_since_epoch().count(); }
+long long Now() {
+    return Clock::now().time_since_epoch().count();
+}
 
 // A message to the interface thread from the driver, watched by the guard.
 LRESULT SendWatched(SoakRun& run, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -651,8 +658,9 @@ bool ProbeAnswers(SoakRun& run, HWND mainWindow, Clock::duration dwell) {
         ++run.probes;
         run.slowestAnswer = std::max(run.slowestAnswer, answer);
         if (answer > ANSWER_BOUND) {
-            run.failure = run.Report("the interface thread took " + std::to_string(Seconds(answer)) +
-                                     " s to answer a message with no command executing");
+            run.failure =
+                run.Report("the interface thread took " + std::to_string(Seconds(answer)) +
+                           " s to answer a message with no command executing");
             return false;
         }
         std::this_thread::sleep_for(5ms);
@@ -715,10 +723,9 @@ void Drive(SoakRun& run) {
         run.mostThreads = std::max(run.mostThreads, threads.own);
         int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         if (threads.own > run.threadsAtStart + THREAD_SLACK || threads.pooled > processors) {
-            run.failure = run.Report(std::to_string(threads.own) + " threads and " +
-                                     std::to_string(threads.pooled) + " pooled ones, " +
-                                     std::to_string(run.threadsAtStart) +
-                                     " once the program was up");
+            run.failure = run.Report(
+                std::to_string(threads.own) + " threads and " + std::to_string(threads.pooled) +
+                " pooled ones, " + std::to_string(run.threadsAtStart) + " once the program was up");
             break;
         }
     }
