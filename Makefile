@@ -5,7 +5,7 @@ CMAKE_GENERATOR ?= Ninja
 
 PREFIX ?= /usr/local
 
-.PHONY: all setup build run test sanitize bench install format clean
+.PHONY: all setup build run test sanitize soak bench install format clean
 
 all: build
 
@@ -30,6 +30,12 @@ sanitize: setup
 	cmake -S . -B build-tsan -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threaded -LE e2e
+
+# The soak test alone and for longer: make soak SOAK_SECONDS=3600 [SOAK_SEED=...] (a seed replays).
+SOAK_SECONDS ?= 1200
+soak: build
+	ASTRELON_SOAK_SECONDS=$(SOAK_SECONDS) $(if $(SOAK_SEED),ASTRELON_SOAK_SEED=$(SOAK_SEED)) \
+	    build/tests/soak/soak_test
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

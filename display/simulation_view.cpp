@@ -110,9 +110,10 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
     }
     HANDLE thread = SimulationThreadHandle;
     // Refused once a run has taken the particles (until Terminate): its count and its write-back
-    // must match the records it loaded.
+    // must match the records it loaded. The run may take them at any moment until this
+    // placement has begun, also after a rise of the target.
     if (!(SimulationSettings.PlacedCount < SimulationSettings.ParticleTarget) ||
-        thread == nullptr || SimulationSettings.SnapshotValid != 0) {
+        thread == nullptr || SimulationSettings.SnapshotValid != 0 || !BeginPlacement()) {
         return;
     }
     ToolbarReaders.readPlacementMode();
@@ -131,6 +132,7 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
     ParticleRecord* record =
         CreateParticleRecord(x, y, LookupSprite(SimulationSettings.SpriteCode));
     state.RecordBeingPlaced = record;
+    EndPlacement();
     HDC context = GetDC(window);
     const BITMAP& info = record->bitmapInfo;
     DrawSpriteOpaque(context, CentredEdge(x, 0, info.bmWidth), CentredEdge(y, 0, info.bmHeight),

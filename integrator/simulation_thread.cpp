@@ -28,11 +28,16 @@ DWORD SimulationThreadStart(LPVOID /*parameter*/) {
     int placedSeen = SimulationSettings.PlacedCount.Acquire();
     int pausesSincePlacement = PLACING_PAUSES;
     for (;;) {
-        // Acquire: the records counted so far are complete before the run reads them.
+        // Acquire: the records counted so far are complete before the run reads them. Once the
+        // list is taken no placement can add to it; the count is looked at again then, since the
+        // target may have risen in between.
         int placed = SimulationSettings.PlacedCount.Acquire();
-        if (placed >= SimulationSettings.ParticleTarget) {
-            RunIntegration();
-            return 0;
+        if (placed >= SimulationSettings.ParticleTarget && TakeParticleList()) {
+            if (SimulationSettings.PlacedCount.Acquire() >= SimulationSettings.ParticleTarget) {
+                RunIntegration();
+                return 0;
+            }
+            GiveBackParticleList();
         }
         if (SimulationSettings.StopFlag != 0) {
             return 0;

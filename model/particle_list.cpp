@@ -3,9 +3,20 @@
 #include "model/memory_blocks.h"
 #include "model/simulation_settings.h"
 
+#include <atomic>
+
 ParticleRecord* ParticleListHead = nullptr;
 
 namespace {
+
+enum ListUse { LIST_OPEN, LIST_PLACING, LIST_TAKEN };
+// Acquire-release on every change: what a placement wrote is complete when the run takes the list.
+std::atomic<int> listUse{LIST_OPEN};
+
+bool ChangeListUse(int from, int to) {
+    return listUse.compare_exchange_strong(from, to, std::memory_order_acq_rel);
+}
+
 double MassOfClass(int massClass, double massScale) {
     if (massClass == MASS_LIGHT) {
         return massScale;
@@ -49,4 +60,21 @@ void FreeParticleList() {
         record = before;
     }
     SimulationSettings.PlacedCount = 0;
+    listUse.store(LIST_OPEN, std::memory_order_release);
+}
+
+bool BeginPlacement() {
+    return ChangeListUse(LIST_OPEN, LIST_PLACING);
+}
+
+void EndPlacement() {
+    ChangeListUse(LIST_PLACING, LIST_OPEN);
+}
+
+bool TakeParticleList() {
+    return ChangeListUse(LIST_OPEN, LIST_TAKEN);
+}
+
+void GiveBackParticleList() {
+    ChangeListUse(LIST_TAKEN, LIST_OPEN);
 }

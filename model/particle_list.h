@@ -30,5 +30,16 @@ ParticleRecord* CreateParticleRecord(std::int16_t x, std::int16_t y, const Sprit
 // The velocity from the record to the pointer, times SpeedScale.
 void SetParticleVelocity(ParticleRecord* record, std::int16_t pointerX, std::int16_t pointerY);
 
-// Gives back every counted record and sets PlacedCount to 0.
+// Gives back every counted record and sets PlacedCount to 0; the list is open for placing again.
 void FreeParticleList();
+
+// The list is placed into until a run takes it, and the run keeps it until FreeParticleList.
+// A placement and the taking exclude each other, so a run loads exactly the records it counted
+// and no record is added behind its back (the target may rise after the run has counted).
+// Interface thread: false, and nothing may be placed, once a run has taken the list.
+bool BeginPlacement();
+void EndPlacement();
+// Simulation thread: false while a placement is in progress; try again later.
+bool TakeParticleList();
+// A run that took the list and then found the count below a risen target gives it back.
+void GiveBackParticleList();

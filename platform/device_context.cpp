@@ -27,42 +27,38 @@ void FreeContext(PlatformDeviceContext* context) {
     delete context;
 }
 
-// Window contexts not yet given back, with the thread that got each. A thread ended by force in
-// the middle of a frame never reaches its ReleaseDC: its contexts are freed when the thread ends.
-std::mutex openContextsLock;
-std::unordered_map<PlatformDeviceContext*, std::thread::id>& OpenWindowContexts() {
-    static auto* open = new std::unordered_map<PlatformDeviceContext*, std::thread::id>;
-    return *open;
+// The window contexts that GetDC handed out and ReleaseDC has not taken back, with the thread
+// that holds each. A thread ended by force unwinds past its ReleaseDC; what it still holds goes
+// back when it ends, with the window's pixels the context kept alive. Never destroyed, so that
+// the threads ending last still find it.
+std::mutex heldLock;
+std::unordered_map<PlatformDeviceContext*, std::thread::id>& HeldContexts() {
+    static auto* held = new std::unordered_map<PlatformDeviceContext*, std::thread::id>;
+    return *held;
 }
 
-struct ThreadWindowContexts {
-    ~ThreadWindowContexts() {
-        std::lock_guard<std::mutex> guard(openContextsLock);
-        auto& open = OpenWindowContexts();
-        for (auto entry = open.begin(); entry != open.end();) {
+struct ReleaseHeldAtThreadEnd {
+    ~ReleaseHeldAtThreadEnd() {
+        std::lock_guard<std::mutex> guard(heldLock);
+        auto& held = HeldContexts();
+        for (auto entry = held.begin(); entry != held.end();) {
             if (entry->second == std::this_thread::get_id()) {
                 FreeContext(entry->first);
-                entry = open.erase(entry);
+                entry = held.erase(entry);
             } else {
                 ++entry;
             }
         }
     }
 };
-thread_local ThreadWindowContexts threadWindowContexts;
-
-void TrackWindowContext(PlatformDeviceContext* context) {
-    (void)&threadWindowContexts; // constructs this thread's guard, so that its end frees the rest
-    std::lock_guard<std::mutex> guard(openContextsLock);
-    OpenWindowContexts().emplace(context, std::this_thread::get_id());
-}
-
-void UntrackWindowContext(PlatformDeviceContext* context) {
-    std::lock_guard<std::mutex> guard(openContextsLock);
-    OpenWindowContexts().erase(context);
-}
+thread_local ReleaseHeldAtThreadEnd releaseHeldAtThreadEnd;
 
 } // namespace
+
+int WindowContextsHeld() {
+    std::lock_guard<std::mutex> guard(heldLock);
+    return static_cast<int>(HeldContexts().size());
+}
 
 PlatformDeviceContext* LookupContext(HDC context) {
     auto* record = reinterpret_cast<PlatformDeviceContext*>(context);
@@ -82,7 +78,6 @@ HDC CreateWindowContext(HWND window, const RECT* clip) {
         context->clipped = true;
         context->clip = *clip;
     }
-    TrackWindowContext(context);
     return reinterpret_cast<HDC>(context);
 }
 
@@ -108,7 +103,13 @@ bool BrushPixel(HBRUSH brush, DWORD& pixel) {
 
 HDC GetDC(HWND window) {
     ThreadCheckpoint();
-    return CreateWindowContext(window, nullptr);
+    HDC context = CreateWindowContext(window, nullptr);
+    if (context != nullptr) {
+        [[maybe_unused]] ReleaseHeldAtThreadEnd* atEnd = &releaseHeldAtThreadEnd; // set up now
+        std::lock_guard<std::mutex> guard(heldLock);
+        HeldContexts().emplace(LookupContext(context), std::this_thread::get_id());
+    }
+    return context;
 }
 
 int ReleaseDC(HWND /*window*/, HDC context) {
@@ -117,7 +118,10 @@ int ReleaseDC(HWND /*window*/, HDC context) {
     if (record == nullptr || record->kind != ContextKind::Window) {
         return 0;
     }
-    UntrackWindowContext(record);
+    {
+        std::lock_guard<std::mutex> guard(heldLock);
+        HeldContexts().erase(record);
+    }
     FreeContext(record);
     return 1;
 }

@@ -37,6 +37,8 @@ struct PlatformDeviceContext {
 PlatformDeviceContext* LookupContext(HDC context);
 // A context of the window's client area; with `clip`, limited to that rectangle.
 HDC CreateWindowContext(HWND window, const RECT* clip);
+// Contexts from GetDC not yet given back, by ReleaseDC or by the end of the thread holding them.
+int WindowContextsHeld();
 
 // The rectangle that drawing may change: the surface's bounds within the clip. Lock held.
 RECT DrawableArea(const PlatformDeviceContext& context);

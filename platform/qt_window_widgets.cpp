@@ -89,6 +89,23 @@ int QtKeyFromVirtual(WPARAM virtualKey) {
 
 namespace {
 
+// The toolkit splits the drawing of an image of many rows among worker threads of its own,
+// whose hand-offs the thread checker cannot see (it reports them as races on the pixels and on
+// the toolkit's own data); an image of this many rows at most it draws on the calling thread.
+constexpr int BAND_ROWS = 64;
+
+// Copies the area of the surface to the painter in bands of at most BAND_ROWS rows, each an
+// image over the surface's own pixels.
+void DrawInBands(QPainter& painter, const PixelSurface& surface, const QRect& area) {
+    for (int top = area.top(); top <= area.bottom(); top += BAND_ROWS) {
+        int rows = std::min(BAND_ROWS, area.bottom() + 1 - top);
+        const auto* first = reinterpret_cast<const uchar*>(
+            surface.pixels.data() + static_cast<std::size_t>(top) * surface.width + area.left());
+        QImage band(first, area.width(), rows, surface.width * 4, QImage::Format_RGB32);
+        painter.drawImage(QPoint(area.left(), top), band);
+    }
+}
+
 class ClientWidget : public QWidget {
   public:
     ClientWidget(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
@@ -109,14 +126,13 @@ class ClientWidget : public QWidget {
         }
         PixelSurface& surface = *record->surface;
         std::shared_lock<std::shared_mutex> reading(surface.lock);
-        QImage pixels(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
-                      surface.height, surface.width * 4, QImage::Format_RGB32);
+        QRect whole(0, 0, surface.width, surface.height);
         for (const QRect& area : event->region()) {
-            QRect inside = area.intersected(pixels.rect());
+            QRect inside = area.intersected(whole);
             if (!inside.isEmpty()) {
-                painter.drawImage(inside.topLeft(), pixels, inside);
+                DrawInBands(painter, surface, inside);
             }
-            QRegion outside = QRegion(area).subtracted(QRegion(pixels.rect()));
+            QRegion outside = QRegion(area).subtracted(QRegion(whole));
             for (const QRect& rest : outside) {
                 painter.fillRect(rest, Qt::black);
             }

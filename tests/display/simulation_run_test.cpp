@@ -1,19 +1,23 @@
 // Whole runs on a real simulation thread that draws into the view and queries the draw-mode box
 // across threads: the last frame on screen, the written-back positions, and stop requests seen
 // after a cycle and at a frame.
+#include "display/display_hooks.h"
 #include "display/frame_drawing.h"
 #include "display/sprite_catalogue.h"
 #include "display/view_pixels.h"
 #include "integrator/display_snapshot.h"
+#include "integrator/run_hooks.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/simulated_input.h"
+#include "platform/threads.h"
 #include "platform/window_messages.h"
 #include "tests/display/display_fixture.h"
 #include "tests/support/platform_session.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -101,6 +105,37 @@ TEST_F(SimulationRun, StopSeenAtAFrameDrawsNothingMore) {
     EXPECT_EQ(BoxQueries, 3);
     ExpectView(Canvas(viewWidth, viewHeight, GREY_PIXEL));
     ExpectRecordsHoldTheSnapshot();
+}
+
+// The run's focus change comes between its count of the particles and its snapshot: held there
+// until the test has clicked.
+std::atomic<bool> runCounted{false};
+std::atomic<bool> clicked{false};
+void HoldAfterTheCount() {
+    runCounted = true;
+    for (int waited = 0; !clicked && waited < 5000; ++waited) {
+        Sleep(1);
+    }
+    FocusMainWindow();
+}
+
+TEST_F(SimulationRun, ClickAfterTheTargetRoseWhileTheRunTakesItsParticlesPlacesNothing) {
+    SimulationSettings.ParticleTarget = 1;
+    SimulationSettings.Duration = 0.005;
+    runCounted = false;
+    clicked = false;
+    RunHooks.focusMainWindow = HoldAfterTheCount;
+    StartSimulationThread();
+    Drag(30, 30, 30, 30);
+    ASSERT_TRUE(PumpMessagesUntil([] { return runCounted.load(); }));
+    SimulationSettings.ParticleTarget = 3; // as Setup's OK stores it, while the run starts
+    Drag(60, 30, 60, 30);
+    clicked = true;
+    ASSERT_TRUE(PumpUntilThreadEnded());
+    EXPECT_EQ(SimulationSettings.PlacedCount, 1) << "the run had counted one particle";
+    EXPECT_EQ(DisplaySnapshot.count, 1);
+    EXPECT_EQ(ParticleListHead->y, 30);
+    EXPECT_LT(ParticleListHead->x, 45) << "the run moved the particle placed first";
 }
 
 } // namespace

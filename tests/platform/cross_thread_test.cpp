@@ -1,5 +1,6 @@
 // Messages sent from a worker thread to a window of the interface thread, and both threads
 // drawing into one window at once.
+#include "platform/device_context.h"
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
 #include "platform/thread_wait.h"
@@ -179,27 +180,6 @@ TEST_F(CrossThreadTest, WorkerBlockedInSendIsSuspendedAndTerminatedAtOnce) {
     CloseHandle(worker);
 }
 
-// A worker ended by force between GetDC and ReleaseDC, as a frame is when its run is terminated:
-// the context is given back when the thread ends (the leak check of the sanitizer build sees it).
-TEST_F(CrossThreadTest, ContextOfAWorkerEndedByForceIsGivenBack) {
-    HANDLE worker = CreateThread(
-        nullptr, 0,
-        [](LPVOID) -> DWORD {
-            HDC context = GetDC(shared.window);
-            SendOneQuery(nullptr);
-            ReleaseDC(shared.window, context);
-            return 0;
-        },
-        nullptr, 0, nullptr);
-    ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));
-    EXPECT_TRUE(TerminateThread(worker, 9));
-    ASSERT_TRUE(WaitFor([&] {
-        DWORD code = 0;
-        return GetExitCodeThread(worker, &code) && code == 9;
-    }));
-    CloseHandle(worker);
-}
-
 TEST_F(CrossThreadTest, SuspendedSenderStaysHeldAfterItsMessageIsServed) {
     HANDLE worker = CreateThread(nullptr, 0, SendOneQuery, nullptr, 0, nullptr);
     ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));
@@ -212,6 +192,33 @@ TEST_F(CrossThreadTest, SuspendedSenderStaysHeldAfterItsMessageIsServed) {
     ASSERT_TRUE(RunLoopUntil(WORKER_DONE));
     EXPECT_EQ(shared.answer.load(), 42);
     CloseHandle(worker);
+}
+
+// Holds a context of the window at a safe point until it is ended.
+DWORD DrawUntilEnded(LPVOID) {
+    HDC context = GetDC(shared.window);
+    shared.sending = true;
+    for (;;) {
+        PatBlt(context, 0, 0, 4, 4, BLACKNESS);
+        Sleep(1);
+    }
+}
+
+TEST_F(CrossThreadTest, ContextOfAThreadEndedByForceGoesBackWhenItEnds) {
+    int heldBefore = WindowContextsHeld();
+    for (bool suspendedFirst : {false, true}) {
+        shared.sending = false;
+        HANDLE worker = CreateThread(nullptr, 0, DrawUntilEnded, nullptr, 0, nullptr);
+        ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));
+        EXPECT_EQ(WindowContextsHeld(), heldBefore + 1);
+        if (suspendedFirst) {
+            SuspendThread(worker); // as the menu holds a run before Terminate
+        }
+        TerminateThread(worker, 2);
+        CloseHandle(worker);
+        EXPECT_TRUE(WaitFor([&] { return WindowContextsHeld() == heldBefore; }))
+            << (suspendedFirst ? "suspended first" : "running");
+    }
 }
 
 DWORD TakeFocus(LPVOID) {
