@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -39,6 +40,9 @@ struct HostileCase {
     Seen seen;
     bool positionsLost = false;
 };
+
+// Named in the test output by the case's name rather than its bytes.
+void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
 
 // Two light particles of mass 1000, 40 pixels apart, each drawn with a short vector; 100 frames
 // (Time step 0.01, Duration 1) unless a hostile value says otherwise.
