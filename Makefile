@@ -4,8 +4,10 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_GENERATOR ?= Ninja
 
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = scenario_parser setup_run
 
-.PHONY: all setup build run test sanitize bench install format clean
+.PHONY: all setup build run test sanitize fuzz bench install format clean
 
 all: build
 
@@ -31,6 +33,23 @@ sanitize: setup
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threaded -LE e2e
 
+# libFuzzer (clang, AddressSanitizer + UndefinedBehaviorSanitizer) on the scenario parser and on
+# the Setup fields with a short run, each for FUZZ_SECONDS on a scratch copy of its seed corpus,
+# so that the inputs it adds stay out of the repository. Fails on the first finding.
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTRELON_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	    work=build-fuzz/run/$$t; \
+	    rm -rf $$work && mkdir -p $$work/corpus $$work/findings && cp tests/fuzz/corpus/$$t/* $$work/corpus/; \
+	    echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	    UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
+	        build-fuzz/tests/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	        -artifact_prefix=$$work/findings/ $$work/corpus >$$work/log 2>&1 \
+	        || { tail -n 60 $$work/log; echo "fuzz: $$t found a fault, input in $$work/findings/" >&2; exit 1; }; \
+	    tail -n 1 $$work/log; \
+	done
+
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -43,4 +62,4 @@ format:
 	    | xargs -r clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,161 @@
+// The Setup dialog's seven fields read back from arbitrary texts, then a short run of the
+// integrator on the settings they give: particles placed as the view places them, the force
+// polynomials, and the output schedule held to a few hundred frames and cycles before it is
+// stopped with StopFlag. No display: the run's frames are predicted and checked, never drawn.
+//
+// Input: the first seven lines are what is typed into the fields, in the order OK reads them
+// (a missing line is an empty field); the bytes after them move, weigh and launch the particles.
+#include "integrator/display_snapshot.h"
+#include "integrator/force_polynomials.h"
+#include "integrator/integrator_state.h"
+#include "integrator/output_schedule.h"
+#include "integrator/simulation_thread.h"
+#include "integrator/time_step_cycle.h"
+#include "model/memory_blocks.h"
+#include "model/particle_list.h"
+#include "model/simulation_settings.h"
+#include "shell/setup_fields.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Enough particles for every kind of pair, few enough for thousands of runs a second.
+constexpr int MAX_PARTICLES = 6;
+constexpr int FRAME_LIMIT = 300;
+constexpr long long CYCLE_LIMIT = 300;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "setup_run_fuzz: %s (cycle %lld, time %.17g)\n", what, CycleCount,
+                 CurrentTime);
+    std::abort();
+}
+
+// One line of the input, up to its newline, which is used up.
+std::string TakeLine(const std::uint8_t*& data, std::size_t& size) {
+    const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(data, '\n', size));
+    std::size_t length = end != nullptr ? static_cast<std::size_t>(end - data) : size;
+    std::string line(reinterpret_cast<const char*>(data), length);
+    std::size_t used = end != nullptr ? length + 1 : length;
+    data += used;
+    size -= used;
+    return line;
+}
+
+// What OK does with each field: at most nine characters arrive, as a string (up to a zero).
+void StoreTypedFields(const std::uint8_t*& data, std::size_t& size) {
+    for (const SetupField& field : SetupFields) {
+        std::string typed = TakeLine(data, size);
+        std::string arrived = typed.substr(0, SETUP_READ_LIMIT - 1);
+        arrived.resize(std::strlen(arrived.c_str()));
+        std::memcpy(TextBuffer, arrived.c_str(), arrived.size() + 1);
+        StoreSetupField(field, TextBuffer, static_cast<int>(arrived.size()));
+    }
+}
+
+// As many particles as Number of particles asks for (at most MAX_PARTICLES), each at a spot of
+// its own moved by the input, of a mass class and, in Vector mode, with a drawn velocity.
+void PlaceParticles(FuzzedDataProvider& input) {
+    int count = std::clamp(static_cast<int>(SimulationSettings.ParticleTarget), 0, MAX_PARTICLES);
+    for (int k = 0; k < count; ++k) {
+        auto x = static_cast<std::int16_t>(200 + 61 * k + input.ConsumeIntegral<std::int16_t>());
+        auto y =
+            static_cast<std::int16_t>(200 + 37 * k * k + input.ConsumeIntegral<std::int16_t>());
+        SimulationSettings.MassClass = MASS_LIGHT + input.ConsumeIntegralInRange(0, 3);
+        ParticleRecord* record = CreateParticleRecord(x, y, SpriteEntry{});
+        if (input.ConsumeBool()) {
+            SetParticleVelocity(record, input.ConsumeIntegral<std::int16_t>(),
+                                input.ConsumeIntegral<std::int16_t>());
+        }
+    }
+}
+
+// Placed particles lie in the plane z = 0, and nothing in a run may move them out of it. The
+// one exception is a frame at an infinite output time (an infinite Time step), where the
+// prediction multiplies the zero z terms by an infinite interval.
+void CheckPlane() {
+    const IntegratorStateRecord& st = IntegratorState;
+    bool finiteFrame = std::fabs(OutputTime) <= DBL_MAX;
+    for (int j = 0; j < ParticleCount; ++j) {
+        if (st.PosZ[j] != 0.0 || st.VelZ[j] != 0.0 ||
+            (finiteFrame && ReadSnapshotValue(DisplaySnapshot.z, j) != 0.0)) {
+            Fail("a z component left 0");
+        }
+    }
+}
+
+// A run as RunIntegration carries it out, its output schedule held to FRAME_LIMIT frames and
+// CYCLE_LIMIT cycles: the cycles between two frames are not bounded by anything else.
+void BoundedRun() {
+    CurrentTime = 0.0;
+    OutputTime = 0.0;
+    CurrentParticle = -1;
+    CycleCount = 0;
+    ParticleCount = SimulationSettings.PlacedCount.Acquire();
+    AllocDisplaySnapshot(ParticleCount, nullptr);
+    WorkingArraysGuard workingArrays(ParticleCount);
+    LoadParticles();
+    InitialiseForcePolynomials();
+    CheckPlane();
+    for (int frame = 0; frame < FRAME_LIMIT; ++frame) {
+        if (!PredictFrame()) {
+            Fail("a frame found StopFlag set");
+        }
+        CheckPlane();
+        if (SimulationSettings.Duration < CurrentTime) {
+            return;
+        }
+        OutputTime = OutputTime + SimulationSettings.OutputInterval;
+        while (!(OutputTime <= CurrentTime)) {
+            if (CycleCount >= CYCLE_LIMIT) {
+                break;
+            }
+            double before = CurrentTime;
+            if (!AdvanceOneParticle()) {
+                return;
+            }
+            if (!(CurrentTime >= before)) {
+                Fail("CurrentTime went back");
+            }
+            CheckPlane();
+        }
+        if (CycleCount >= CYCLE_LIMIT) {
+            break;
+        }
+    }
+    // The stop a Terminate asks for: neither a cycle nor a frame may do anything more.
+    SimulationSettings.StopFlag = 1;
+    long long cycles = CycleCount;
+    if (AdvanceOneParticle() || PredictFrame() || CycleCount != cycles) {
+        Fail("a set StopFlag did not stop the run");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    int heldBefore = SimulationSettings.AllocCount;
+    SimulationSettings.StopFlag = 0;
+    StoreTypedFields(data, size);
+    FuzzedDataProvider input(data, size);
+    PlaceParticles(input);
+    BoundedRun();
+    FreeDisplaySnapshot();
+    FreeParticleList();
+    if (SimulationSettings.AllocCount != heldBefore) {
+        Fail("a block was not given back");
+    }
+    if (SimulationSettings.SnapshotValid != 0) {
+        Fail("SnapshotValid still set after the snapshot was given back");
+    }
+    return 0;
+}
