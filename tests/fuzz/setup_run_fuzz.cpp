@@ -4,7 +4,8 @@
 // stopped with StopFlag. No display: the run's frames are predicted and checked, never drawn.
 //
 // Input: the first seven lines are what is typed into the fields, in the order OK reads them
-// (a missing line is an empty field); the bytes after them move, weigh and launch the particles.
+// (a missing line is an empty field); the bytes after them move, weigh and launch the particles,
+// read from the end as FuzzedDataProvider reads numbers.
 #include "integrator/display_snapshot.h"
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
@@ -67,14 +68,16 @@ void StoreTypedFields(const std::uint8_t*& data, std::size_t& size) {
 void PlaceParticles(FuzzedDataProvider& input) {
     int count = std::clamp(static_cast<int>(SimulationSettings.ParticleTarget), 0, MAX_PARTICLES);
     for (int k = 0; k < count; ++k) {
-        auto x = static_cast<std::int16_t>(200 + 61 * k + input.ConsumeIntegral<std::int16_t>());
+        // Offsets wrap around the 16-bit range; without input bytes every particle keeps its spot.
+        auto x = static_cast<std::int16_t>(200 + 61 * k + input.ConsumeIntegral<std::uint16_t>());
         auto y =
-            static_cast<std::int16_t>(200 + 37 * k * k + input.ConsumeIntegral<std::int16_t>());
+            static_cast<std::int16_t>(200 + 37 * k * k + input.ConsumeIntegral<std::uint16_t>());
         SimulationSettings.MassClass = MASS_LIGHT + input.ConsumeIntegralInRange(0, 3);
         ParticleRecord* record = CreateParticleRecord(x, y, SpriteEntry{});
         if (input.ConsumeBool()) {
-            SetParticleVelocity(record, input.ConsumeIntegral<std::int16_t>(),
-                                input.ConsumeIntegral<std::int16_t>());
+            auto pointerX = static_cast<std::int16_t>(x + input.ConsumeIntegral<std::uint16_t>());
+            auto pointerY = static_cast<std::int16_t>(y + input.ConsumeIntegral<std::uint16_t>());
+            SetParticleVelocity(record, pointerX, pointerY);
         }
     }
 }
