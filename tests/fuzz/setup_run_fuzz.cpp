@@ -1,7 +1,8 @@
 // The Setup dialog's seven fields read back from arbitrary texts, then a short run of the
 // integrator on the settings they give: particles placed as the view places them, the force
 // polynomials, and the output schedule held to a few hundred frames and cycles before it is
-// stopped with StopFlag. No display: the run's frames are predicted and checked, never drawn.
+// stopped with StopFlag; a run that ends by itself sooner is run again as the simulation thread
+// runs it. No display: the run's frames are predicted and checked, never drawn.
 //
 // Input: the first seven lines are what is typed into the fields, in the order OK reads them
 // (a missing line is an empty field); the bytes after them move, weigh and launch the particles,
@@ -10,6 +11,7 @@
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
+#include "integrator/run_hooks.h"
 #include "integrator/simulation_thread.h"
 #include "integrator/time_step_cycle.h"
 #include "model/memory_blocks.h"
@@ -96,9 +98,42 @@ void CheckPlane() {
     }
 }
 
+// Where a run ended: what the bounded run and the real one must agree on to the last bit.
+struct RunEnd {
+    bool byItself; // the end test or a cycle with nothing left to do, not a limit
+    int frames;
+    long long cycles;
+    double currentTime;
+    double outputTime;
+    double x[MAX_PARTICLES];
+    double y[MAX_PARTICLES];
+};
+
+RunEnd EndOfRun(bool byItself, int frames) {
+    RunEnd end{byItself, frames, CycleCount, CurrentTime, OutputTime, {}, {}};
+    for (int j = 0; j < ParticleCount; ++j) {
+        end.x[j] = ReadSnapshotValue(DisplaySnapshot.x, j);
+        end.y[j] = ReadSnapshotValue(DisplaySnapshot.y, j);
+    }
+    return end;
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameEnd(const RunEnd& a, const RunEnd& b) {
+    bool same = a.byItself == b.byItself && a.frames == b.frames && a.cycles == b.cycles &&
+                SameBits(a.currentTime, b.currentTime) && SameBits(a.outputTime, b.outputTime);
+    for (int j = 0; j < MAX_PARTICLES; ++j) {
+        same = same && SameBits(a.x[j], b.x[j]) && SameBits(a.y[j], b.y[j]);
+    }
+    return same;
+}
+
 // A run as RunIntegration carries it out, its output schedule held to FRAME_LIMIT frames and
 // CYCLE_LIMIT cycles: the cycles between two frames are not bounded by anything else.
-void BoundedRun() {
+RunEnd BoundedRun() {
     CurrentTime = 0.0;
     OutputTime = 0.0;
     CurrentParticle = -1;
@@ -109,22 +144,21 @@ void BoundedRun() {
     LoadParticles();
     InitialiseForcePolynomials();
     CheckPlane();
-    for (int frame = 0; frame < FRAME_LIMIT; ++frame) {
+    int frames = 0;
+    while (frames < FRAME_LIMIT) {
         if (!PredictFrame()) {
             Fail("a frame found StopFlag set");
         }
+        ++frames;
         CheckPlane();
         if (SimulationSettings.Duration < CurrentTime) {
-            return;
+            return EndOfRun(true, frames);
         }
         OutputTime = OutputTime + SimulationSettings.OutputInterval;
-        while (!(OutputTime <= CurrentTime)) {
-            if (CycleCount >= CYCLE_LIMIT) {
-                break;
-            }
+        while (!(OutputTime <= CurrentTime) && CycleCount < CYCLE_LIMIT) {
             double before = CurrentTime;
             if (!AdvanceOneParticle()) {
-                return;
+                return EndOfRun(true, frames);
             }
             if (!(CurrentTime >= before)) {
                 Fail("CurrentTime went back");
@@ -135,11 +169,46 @@ void BoundedRun() {
             break;
         }
     }
+    RunEnd end = EndOfRun(false, frames);
     // The stop a Terminate asks for: neither a cycle nor a frame may do anything more.
     SimulationSettings.StopFlag = 1;
-    long long cycles = CycleCount;
-    if (AdvanceOneParticle() || PredictFrame() || CycleCount != cycles) {
+    if (AdvanceOneParticle() || PredictFrame() || CycleCount != end.cycles) {
         Fail("a set StopFlag did not stop the run");
+    }
+    return end;
+}
+
+int realRunFrames = 0;
+bool realRunWroteBack = false;
+
+void CheckedFrame() {
+    if (++realRunFrames > FRAME_LIMIT) {
+        Fail("the real run went on past the bounded one");
+    }
+    PredictFrame();
+    CheckPlane();
+}
+
+void NoteWriteBack() {
+    realRunWroteBack = true;
+}
+
+// A run that ended by itself within the limits is bounded as it stands: the real run on the same
+// particles, with the run hooks wired as the batch runner wires them, must end at the same point.
+void CheckRealRunAgainst(const RunEnd& bounded) {
+    RunHooks = {};
+    RunHooks.drawFrame = CheckedFrame;
+    RunHooks.writeBackPositions = NoteWriteBack;
+    realRunFrames = 0;
+    realRunWroteBack = false;
+    RunIntegration();
+    RunHooks = {};
+    RunEnd real = EndOfRun(true, realRunFrames);
+    if (!realRunWroteBack) {
+        Fail("the real run ended without writing back");
+    }
+    if (!SameEnd(real, bounded)) {
+        Fail("the real run ended elsewhere than the bounded one");
     }
 }
 
@@ -151,8 +220,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StoreTypedFields(data, size);
     FuzzedDataProvider input(data, size);
     PlaceParticles(input);
-    BoundedRun();
+    RunEnd bounded = BoundedRun();
     FreeDisplaySnapshot();
+    if (bounded.byItself) {
+        CheckRealRunAgainst(bounded);
+        FreeDisplaySnapshot();
+    }
     FreeParticleList();
     if (SimulationSettings.AllocCount != heldBefore) {
         Fail("a block was not given back");
