@@ -43,7 +43,7 @@ fuzz: setup
 	    work=build-fuzz/run/$$t; \
 	    rm -rf $$work && mkdir -p $$work/corpus $$work/findings && cp tests/fuzz/corpus/$$t/* $$work/corpus/; \
 	    echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
-	    build-fuzz/tests/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    build-fuzz/tests/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -dict=tests/fuzz/$$t.dict \
 	        -artifact_prefix=$$work/findings/ $$work/corpus >$$work/log 2>&1 \
 	        || { tail -n 60 $$work/log; echo "fuzz: $$t found a fault, input in $$work/findings/" >&2; exit 1; }; \
 	    tail -n 1 $$work/log; \
