@@ -32,8 +32,9 @@
 
 namespace {
 
-// Enough particles for every kind of pair, few enough for thousands of runs a second.
-constexpr int MAX_PARTICLES = 6;
+// Enough particles for the cycle's whole blocks of 16 and their tails, few enough for hundreds of
+// runs a second; Number of particles chooses within this.
+constexpr int MAX_PARTICLES = 40;
 constexpr int FRAME_LIMIT = 300;
 constexpr long long CYCLE_LIMIT = 300;
 
