@@ -4,8 +4,10 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_GENERATOR ?= Ninja
 
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = scenario_parser setup_run
 
-.PHONY: all setup build run test sanitize soak bench install format clean
+.PHONY: all setup build run test sanitize soak fuzz bench install format clean
 
 all: build
 
@@ -37,6 +39,22 @@ soak: build
 	ASTRELON_SOAK_SECONDS=$(SOAK_SECONDS) $(if $(SOAK_SEED),ASTRELON_SOAK_SEED=$(SOAK_SEED)) \
 	    build/tests/soak/soak_test
 
+# libFuzzer (clang, AddressSanitizer + UndefinedBehaviorSanitizer) on the scenario parser and on
+# the Setup fields with a short run, each for FUZZ_SECONDS on a scratch copy of its seed corpus,
+# so that the inputs it adds stay out of the repository. Fails on the first finding.
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTRELON_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	    work=build-fuzz/run/$$t; \
+	    rm -rf $$work && mkdir -p $$work/corpus $$work/findings && cp tests/fuzz/corpus/$$t/* $$work/corpus/; \
+	    echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	    build-fuzz/tests/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -dict=tests/fuzz/$$t.dict \
+	        -artifact_prefix=$$work/findings/ $$work/corpus >$$work/log 2>&1 \
+	        || { tail -n 60 $$work/log; echo "fuzz: $$t found a fault, input in $$work/findings/" >&2; exit 1; }; \
+	    tail -n 1 $$work/log; \
+	done
+
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -49,4 +67,4 @@ format:
 	    | xargs -r clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

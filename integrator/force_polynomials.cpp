@@ -38,9 +38,15 @@ void SumForceAndDerivative() {
             s.HalfForceX[i] += f * dx;
             s.HalfForceY[i] += f * dy;
             s.HalfForceZ[i] += f * dz;
-            s.SixthForceDotX[i] += f * (ux - a * dx);
-            s.SixthForceDotY[i] += f * (uy - a * dy);
-            s.SixthForceDotZ[i] += f * (uz - a * dz);
+            double dotX = f * (ux - a * dx);
+            double dotY = f * (uy - a * dy);
+            double dotZ = f * (uz - a * dz);
+            if (!TermsFinite(dotX, dotY, dotZ)) {
+                continue;
+            }
+            s.SixthForceDotX[i] += dotX;
+            s.SixthForceDotY[i] += dotY;
+            s.SixthForceDotZ[i] += dotZ;
         }
     }
 }
@@ -87,12 +93,18 @@ void SumSecondAndThirdDerivatives() {
             double cx = f * ((gx - (6.0 * alpha) * wx) - (3.0 * beta) * dx);
             double cy = f * ((gy - (6.0 * alpha) * wy) - (3.0 * beta) * dy);
             double cz = f * ((gz - (6.0 * alpha) * wz) - (3.0 * beta) * dz);
+            double ex = f * ((hx - (9.0 * beta) * wx) - gamma * dx) - (9.0 * alpha) * cx;
+            double ey = f * ((hy - (9.0 * beta) * wy) - gamma * dy) - (9.0 * alpha) * cy;
+            double ez = f * ((hz - (9.0 * beta) * wz) - gamma * dz) - (9.0 * alpha) * cz;
+            if (!TermsFinite(cx, cy, cz) || !TermsFinite(ex, ey, ez)) {
+                continue;
+            }
             s.Diff2X[i] += cx;
             s.Diff2Y[i] += cy;
             s.Diff2Z[i] += cz;
-            s.Diff3X[i] += f * ((hx - (9.0 * beta) * wx) - gamma * dx) - (9.0 * alpha) * cx;
-            s.Diff3Y[i] += f * ((hy - (9.0 * beta) * wy) - gamma * dy) - (9.0 * alpha) * cy;
-            s.Diff3Z[i] += f * ((hz - (9.0 * beta) * wz) - gamma * dz) - (9.0 * alpha) * cz;
+            s.Diff3X[i] += ex;
+            s.Diff3Y[i] += ey;
+            s.Diff3Z[i] += ez;
         }
     }
 }

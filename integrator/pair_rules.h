@@ -1,6 +1,7 @@
-// The two guards that keep a run defined whatever the positions and the settings are: a pair
-// whose softened distance gives no finite pull adds nothing, and a particle whose step criterion
-// gives no usable step is never due (it moves along its force polynomial).
+// The guards that keep a run defined whatever the positions, velocities and settings are: a pair
+// whose softened distance gives no finite pull adds nothing, a pair whose relative motion gives no
+// finite derivative terms adds none to the derivatives, and a particle whose step criterion gives
+// no usable step is never due (it moves along its force polynomial).
 #pragma once
 
 #include <cfloat>
@@ -21,6 +22,14 @@ constexpr double NEXT_TIME_LIMIT = 1e10;
 // Quiet comparisons joined without a branch, so that vector code evaluates both in every lane.
 inline bool PairCounts(double q, double f) {
     return __builtin_isgreater(q, 0.0) & __builtin_islessequal(std::fabs(f), DBL_MAX);
+}
+
+// Whether all three axis terms of a pair's derivative are numbers within range. A velocity that is
+// infinite or so large that its products overflow (a huge SpeedScale) makes them inf or nan; such
+// a pair adds nothing to the derivative it is summed into, so that one particle launched without
+// bound does not turn every other particle's polynomial into nan.
+inline bool TermsFinite(double x, double y, double z) {
+    return std::fabs(x) <= DBL_MAX && std::fabs(y) <= DBL_MAX && std::fabs(z) <= DBL_MAX;
 }
 
 // The step from the criterion sqrt(StepFactor sqrt(|F|^2 / |F''|^2)) for a particle at `time`,

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
     g++
+    clang
+    libclang-rt-14-dev
     cmake
     ninja-build
     make

@@ -165,6 +165,44 @@ TEST_F(ForcePolynomials, CoincidentPairWithoutSofteningLeavesOnlyItsOwnPullOut) 
     EXPECT_DOUBLE_EQ(2.0 * s.HalfForceX[0], 25.0);
 }
 
+// A particle launched without bound (a huge Speed Scale Factor times a drawn vector): infinite,
+// nan, or so fast that its products with a distance overflow. Its pairs add nothing to any
+// derivative: the others' polynomials stay numbers, and their pull is what it is with that
+// particle at rest.
+TEST_F(ForcePolynomials, ParticleLaunchedWithoutBoundLeavesTheOthersPolynomialsNumbers) {
+    const double speeds[] = {INFINITY, -INFINITY, NAN, 1e307};
+    for (double speed : speeds) {
+        SCOPED_TRACE(speed);
+        double expectedForce[3];
+        for (int run = 0; run < 2; ++run) {
+            PlaceParticle(100, 80, 0, 0, 1e6);
+            PlaceParticle(160, 95, 2, -1, 2e6);
+            PlaceParticle(130, 140, -3, 0, 1e6);
+            PlaceParticle(120, 100, run == 0 ? 0.0 : speed, run == 0 ? 0.0 : 1.0, 1e6); // index 0
+            PrepareRun();
+            const IntegratorStateRecord& s = IntegratorState;
+            for (int j = 1; j < 4; ++j) {
+                const double* values[] = {
+                    s.HalfForceX, s.HalfForceY, s.SixthForceDotX, s.SixthForceDotY, s.Diff1X,
+                    s.Diff1Y,     s.Diff2X,     s.Diff2Y,         s.Diff3X,         s.Diff3Y};
+                for (const double* v : values) {
+                    EXPECT_TRUE(std::isfinite(v[j])) << j;
+                }
+                EXPECT_TRUE(s.HalfForceZ[j] == 0.0 && s.SixthForceDotZ[j] == 0.0 &&
+                            s.Diff2Z[j] == 0.0 && s.Diff3Z[j] == 0.0);
+                if (run == 0) {
+                    expectedForce[j - 1] = s.HalfForceX[j];
+                } else {
+                    EXPECT_EQ(s.HalfForceX[j], expectedForce[j - 1]) << "the pull is the same";
+                }
+            }
+            FreeWorkingArrays();
+            FreeDisplaySnapshot();
+            FreeParticleList();
+        }
+    }
+}
+
 TEST_F(ForcePolynomials, StopFlagBeforehandComputesNothing) {
     PlaceParticle(100, 100, 0, 0, 1e6);
     PlaceParticle(200, 100, 0, 0, 1e6);

@@ -84,24 +84,16 @@ bool IsSettingName(const std::string& name) {
 
 } // namespace
 
-bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        error = path + ": cannot read the scenario file: it is a directory";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot read the scenario file: " + std::strerror(errno);
-        return false;
-    }
+bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
+                   std::string& error) {
+    std::istringstream lines(text);
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& message) {
-        error = path + ":" + std::to_string(number) + ": " + message;
+        error = name + ":" + std::to_string(number) + ": " + message;
         return false;
     };
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -138,12 +130,28 @@ bool ReadScenario(const std::string& path, Scenario& scenario, std::string& erro
             return fail("unknown directive '" + fields[0] + "'");
         }
     }
-    if (file.bad()) {
-        error = path + ": cannot read the scenario file";
-        return false;
-    }
     if (scenario.particles.empty()) {
         return fail("no particle line in the scenario");
     }
     return true;
+}
+
+bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = path + ": cannot read the scenario file: it is a directory";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot read the scenario file: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = path + ": cannot read the scenario file";
+        return false;
+    }
+    return ParseScenario(text.str(), path, scenario, error);
 }
