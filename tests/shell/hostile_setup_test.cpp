@@ -3,6 +3,7 @@
 // answering, Terminate ends the run and gives every block back, and the run does what the
 // values ask for: it ends by itself, draws on, or never starts.
 #include "display/display_windows.h"
+#include "integrator/display_snapshot.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "shell/menu_commands.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -71,7 +73,7 @@ const HostileCase CASES[] = {
     {"TimeStepNan", 3, "nan", Seen::EndsAfterFirstFrame},
     {"TimeStepInf", 3, "inf", Seen::EndsAfterFirstFrame},
     {"TimeStepMinusInf", 3, "-inf", Seen::DrawsOn},
-    {"TimeStep1e308", 3, "1e308", Seen::EndsByItself},
+    {"TimeStep1e308", 3, "1e308", Seen::EndsByItself, LOST},
     {"TimeStepMinusZero", 3, "-0", Seen::DrawsOn},
     {"TimeStep1e320", 3, "1e-320", Seen::DrawsOn},
     {"TimeStepZero", 3, "0", Seen::DrawsOn},
@@ -88,7 +90,7 @@ const HostileCase CASES[] = {
     {"MassNan", 5, "nan", Seen::EndsByItself},
     {"MassInf", 5, "inf", Seen::EndsByItself},
     {"MassMinusInf", 5, "-inf", Seen::EndsByItself},
-    {"Mass1e308", 5, "1e308", Seen::EndsByItself, LOST},
+    {"Mass1e308", 5, "1e308", Seen::EndsByItself},
     {"MassMinusZero", 5, "-0", Seen::EndsByItself},
     {"Mass1e320", 5, "1e-320", Seen::EndsByItself},
     {"SpeedNan", 6, "nan", Seen::EndsByItself, LOST},
@@ -126,13 +128,13 @@ class HostileSetup : public ::testing::TestWithParam<HostileCase> {
     }
 };
 
-// After a run, each record holds the position written back to it; a position that is not a number
-// is written back as -32768.
+// After a run, the snapshot holds the positions that were written back: lost ones are no number
+// or infinitely far (the records then hold -32768, or the far pixel's low 16 bits).
 void ExpectPositionsLost(bool lost) {
-    ParticleRecord* record = ParticleListHead;
-    for (int k = 0; k < SimulationSettings.PlacedCount; ++k) {
-        EXPECT_EQ(record->x == INT16_MIN && record->y == INT16_MIN, lost) << "particle " << k;
-        record = record->next;
+    for (int k = 0; k < DisplaySnapshot.count; ++k) {
+        bool finite = std::isfinite(ReadSnapshotValue(DisplaySnapshot.x, k)) &&
+                      std::isfinite(ReadSnapshotValue(DisplaySnapshot.y, k));
+        EXPECT_EQ(!finite, lost) << "particle " << k;
     }
 }
 
