@@ -9,6 +9,7 @@
 #include "platform/window_api.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
+#include "shell/setup_fields.h"
 #include "shell/toolbar.h"
 #include "tests/support/platform_session.h"
 
@@ -103,13 +104,12 @@ void ChooseMenuCommand(int command) {
 }
 
 bool SetupWithTexts(const std::array<std::string, 7>& texts) {
-    static const int fieldIds[7] = {101, 102, 103, 104, 105, 1000, 1001};
     bool ran = false;
     script = [&] {
         // The dialog has put the focus on its OK button.
         HWND dialog = GetParent(GetFocus());
-        for (int k = 0; k < 7; ++k) {
-            SetDlgItemTextA(dialog, fieldIds[k], texts[k].c_str());
+        for (int k = 0; k < SETUP_FIELD_COUNT; ++k) {
+            SetDlgItemTextA(dialog, SetupFields[k].controlId, texts[k].c_str());
         }
         ran = SimulateKeyToFront(VK_RETURN, '\r') != FALSE;
     };

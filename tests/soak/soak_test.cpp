@@ -19,6 +19,7 @@
 #include "platform/window_api.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
+#include "shell/setup_fields.h"
 #include "shell/toolbar.h"
 #include "tests/support/platform_session.h"
 
@@ -66,8 +67,7 @@ enum class Act { Press, RightClick, PickChoice, BoxKey, Setup, Command, Resize, 
 enum class Release { InView, OutsideView, OnToolbar, Never };
 enum class CloseSetup { EnterKey, OkCommand, EscapeKey };
 
-constexpr int SETUP_FIELDS = 7;
-const int SetupFieldIds[SETUP_FIELDS] = {101, 102, 103, 104, 105, 1000, 1001};
+constexpr int SETUP_FIELDS = SETUP_FIELD_COUNT;
 
 struct Step {
     Act act = Act::Pause;
@@ -379,7 +379,7 @@ HWND soakWindow = nullptr;
 void FillSetupDialog(Step& step) {
     HWND focus = GetFocus();
     HWND dialog = focus != nullptr ? GetParent(focus) : nullptr;
-    if (dialog == nullptr || GetDlgItem(dialog, SetupFieldIds[0]) == nullptr) {
+    if (dialog == nullptr || GetDlgItem(dialog, SetupFields[0].controlId) == nullptr) {
         if (++Session.setupRetries < 200) {
             PostMessageA(soakWindow, FILL_SETUP, 0, reinterpret_cast<LPARAM>(&step));
         } else {
@@ -391,7 +391,7 @@ void FillSetupDialog(Step& step) {
     for (int k = 0; k < SETUP_FIELDS; ++k) {
         auto index = static_cast<std::size_t>(k);
         if (step.typed[index]) {
-            SetDlgItemTextA(dialog, SetupFieldIds[k], step.texts[index].c_str());
+            SetDlgItemTextA(dialog, SetupFields[k].controlId, step.texts[index].c_str());
         }
     }
     switch (step.close) {
