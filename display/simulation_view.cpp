@@ -69,13 +69,13 @@ void DrawFromSnapshot(HDC context) {
 
 // Only each particle's current picture: trails are not redrawn. The snapshot is drawn while a run
 // lives; the records before it (placing, or all placed while the run has not built its snapshot
-// yet) and after it has ended.
+// or loaded its pictures yet: the run only reads the records then) and after it has ended.
 void PaintView(HWND window) {
     PAINTSTRUCT paint;
     HDC context = BeginPaint(window, &paint);
     if (SimulationSettings.PlacedCount <= 0) {
         FillBlack(window, context);
-    } else if (SimulationSettings.SnapshotValid.Acquire() != 0 && !SimulationThreadEnded()) {
+    } else if (SnapshotPicturesLoaded() && !SimulationThreadEnded()) {
         DrawFromSnapshot(context);
     } else {
         DrawFromRecords(context);

@@ -32,6 +32,7 @@ void AllocDisplaySnapshot(int n, void (*between)()) {
 
 void FreeDisplaySnapshot() {
     SimulationSettings.SnapshotValid = 0;
+    DisplaySnapshot.picturesLoaded = 0;
     FreeSnapshotArray(DisplaySnapshot.image);
     FreeSnapshotArray(DisplaySnapshot.mask);
     FreeSnapshotArray(DisplaySnapshot.bitmapInfo);

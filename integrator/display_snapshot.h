@@ -3,6 +3,7 @@
 // every position element is stored and loaded whole (relaxed atomic access through the helpers).
 #pragma once
 
+#include "model/shared_value.h"
 #include "platform/win32_types.h"
 
 #include <atomic>
@@ -15,9 +16,13 @@ struct DisplaySnapshotRecord {
     double* y;
     double* z;
     int count; // elements in each array: the particle count of the run that built it
+    // Set once the run has filled image, mask and bitmapInfo (published after the last element),
+    // cleared with the arrays. Until then a repaint must not read those three arrays.
+    SharedInt picturesLoaded{0};
 };
 
-// Valid while SnapshotValid is set: the run publishes that flag once all six arrays exist.
+// Valid while SnapshotValid is set: the run publishes that flag once all six arrays exist, before
+// it has loaded the pictures into them.
 extern DisplaySnapshotRecord DisplaySnapshot;
 
 // One whole position element: the simulation thread stores, the interface thread loads.
@@ -33,6 +38,10 @@ inline double ReadSnapshotValue(const double* array, int index) {
 // then `between` (when given: the run gives the focus to the main window there), then the
 // positions; sets `count` and publishes SnapshotValid once all six exist.
 void AllocDisplaySnapshot(int n, void (*between)());
+
+// True once the run that built the snapshot has filled its picture arrays: from then on they may
+// be read on any thread (acquire).
+inline bool SnapshotPicturesLoaded() { return DisplaySnapshot.picturesLoaded.Acquire() != 0; }
 
 // Gives back every snapshot array that exists and clears SnapshotValid. Only once the simulation
 // thread has ended: it frees what a run that was ended early had allocated, too.

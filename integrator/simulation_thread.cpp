@@ -93,4 +93,6 @@ void LoadParticles() {
             record = record->next;
         }
     }
+    // The view may paint from the pictures from now on.
+    DisplaySnapshot.picturesLoaded.Publish(1);
 }

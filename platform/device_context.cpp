@@ -1,6 +1,7 @@
 // Window and memory contexts, the objects selected into them and their drawing attributes.
 #include "platform/device_context.h"
 
+#include "platform/thread_end.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "platform/window_record.h"
@@ -37,19 +38,23 @@ std::unordered_map<PlatformDeviceContext*, std::thread::id>& HeldContexts() {
     return *held;
 }
 
-struct ReleaseHeldAtThreadEnd {
-    ~ReleaseHeldAtThreadEnd() {
-        std::lock_guard<std::mutex> guard(heldLock);
-        auto& held = HeldContexts();
-        for (auto entry = held.begin(); entry != held.end();) {
-            if (entry->second == std::this_thread::get_id()) {
-                FreeContext(entry->first);
-                entry = held.erase(entry);
-            } else {
-                ++entry;
-            }
+void ReleaseWindowContextsOfThisThread() {
+    std::lock_guard<std::mutex> guard(heldLock);
+    auto& held = HeldContexts();
+    for (auto entry = held.begin(); entry != held.end();) {
+        if (entry->second == std::this_thread::get_id()) {
+            FreeContext(entry->first);
+            entry = held.erase(entry);
+        } else {
+            ++entry;
         }
     }
+}
+
+// The layer's own threads give their contexts back before their end is visible; any other
+// thread (the interface thread, a test's) when its thread-local objects go.
+struct ReleaseHeldAtThreadEnd {
+    ~ReleaseHeldAtThreadEnd() { ReleaseWindowContextsOfThisThread(); }
 };
 thread_local ReleaseHeldAtThreadEnd releaseHeldAtThreadEnd;
 
@@ -105,6 +110,8 @@ HDC GetDC(HWND window) {
     ThreadCheckpoint();
     HDC context = CreateWindowContext(window, nullptr);
     if (context != nullptr) {
+        [[maybe_unused]] static const bool releasedAtThreadEnd =
+            (ReleaseAtEveryThreadEnd(ReleaseWindowContextsOfThisThread), true);
         [[maybe_unused]] ReleaseHeldAtThreadEnd* atEnd = &releaseHeldAtThreadEnd; // set up now
         std::lock_guard<std::mutex> guard(heldLock);
         HeldContexts().emplace(LookupContext(context), std::this_thread::get_id());

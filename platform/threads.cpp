@@ -3,11 +3,13 @@
 // and the `attention` flag mirrors "something is pending" for the lock-free checkpoint.
 #include "platform/threads.h"
 
+#include "platform/thread_end.h"
 #include "platform/thread_wait.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -23,6 +25,10 @@ struct ThreadRecord {
     int suspendCount = 0;
     bool terminateRequested = false;
     DWORD terminateCode = 0;
+    // The thread is leaving: its entry has returned or a forced end is unwinding it. Its safe
+    // points neither hold nor end it any more, so that destructors and the releases of its end
+    // may call the layer.
+    bool leaving = false;
     bool heldAtCheckpoint = false;
     bool inPlatformWait = false;
     bool finished = false;
@@ -48,6 +54,9 @@ std::unordered_map<std::uintptr_t, std::shared_ptr<ThreadRecord>> handleTable;
 std::uintptr_t nextHandleNumber = 0x1000;
 std::atomic<DWORD> nextThreadId{1};
 
+constexpr int MAX_THREAD_END_RELEASES = 4;
+constinit std::atomic<void (*)()> threadEndReleases[MAX_THREAD_END_RELEASES]{};
+
 thread_local std::shared_ptr<ThreadRecord> currentRecord;
 
 const int processBaseNice = getpriority(PRIO_PROCESS, 0);
@@ -64,8 +73,14 @@ void ApplyPriority(const ThreadRecord& record) {
 }
 
 void UpdateAttention(ThreadRecord& record) {
-    record.attention.store(record.suspendCount > 0 || record.terminateRequested ? 1 : 0,
-                           std::memory_order_relaxed);
+    bool pending = record.suspendCount > 0 || record.terminateRequested;
+    record.attention.store(pending && !record.leaving ? 1 : 0, std::memory_order_relaxed);
+}
+
+// From here on the thread's safe points let it go on: it is on its way out.
+void MarkLeaving(ThreadRecord& record) {
+    record.leaving = true;
+    UpdateAttention(record);
 }
 
 std::shared_ptr<ThreadRecord> RecordOfCurrentThread() {
@@ -88,10 +103,15 @@ std::shared_ptr<ThreadRecord> Lookup(HANDLE thread) {
     return found == handleTable.end() ? nullptr : found->second;
 }
 
-// Holds the calling thread while it is suspended; unwinds it when it is being ended.
+// Holds the calling thread while it is suspended; unwinds it when it is being ended. A thread
+// that is leaving already passes: a second unwinding would end the process.
 void HoldWhileSuspended(ThreadRecord& record, std::unique_lock<std::mutex>& held) {
     for (;;) {
+        if (record.leaving) {
+            return;
+        }
         if (record.terminateRequested) {
+            MarkLeaving(record);
             held.unlock();
             throw ThreadTermination{};
         }
@@ -118,10 +138,20 @@ void RunThread(std::shared_ptr<ThreadRecord> record, LPTHREAD_START_ROUTINE entr
             HoldWhileSuspended(*record, held);
         }
         code = entry(parameter);
+        std::lock_guard<std::mutex> guard(record->lock);
+        MarkLeaving(*record);
     } catch (const ThreadTermination&) {
         std::lock_guard<std::mutex> guard(record->lock);
         code = record->terminateCode;
     }
+    // Everything the thread holds goes back before its end is visible.
+    for (auto& slot : threadEndReleases) {
+        if (void (*release)() = slot.load()) {
+            release();
+        }
+    }
+    currentRecord.reset();
+    platform_detail::checkpointAttention = nullptr;
     std::lock_guard<std::mutex> guard(record->lock);
     record->exitCode.store(code, std::memory_order_release);
     record->finished = true;
@@ -139,6 +169,16 @@ void CheckpointSlowPath() {
 } // namespace platform_detail
 
 std::shared_ptr<ThreadRecord> CurrentThreadRecord() { return RecordOfCurrentThread(); }
+
+void ReleaseAtEveryThreadEnd(void (*release)()) {
+    for (auto& slot : threadEndReleases) {
+        void (*empty)() = nullptr;
+        if (slot.compare_exchange_strong(empty, release) || empty == release) {
+            return;
+        }
+    }
+    std::abort(); // more releases than the layer has room for: a fault of the layer itself
+}
 
 bool WaitAtSafePoint(const std::function<bool()>& ready, long timeoutMs) {
     std::shared_ptr<ThreadRecord> self = RecordOfCurrentThread();
@@ -245,6 +285,10 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
         target->changed.notify_all();
     }
     if (target == currentRecord) {
+        if (target->leaving) {
+            return TRUE; // on its way out already
+        }
+        MarkLeaving(*target);
         held.unlock();
         throw ThreadTermination{};
     }
@@ -277,7 +321,10 @@ BOOL SetThreadPriority(HANDLE thread, int level) {
     }
     std::lock_guard<std::mutex> guard(target->lock);
     target->priority = level;
-    ApplyPriority(*target);
+    // An ended thread's Linux id may already name another thread or process.
+    if (!target->finished) {
+        ApplyPriority(*target);
+    }
     return TRUE;
 }
 

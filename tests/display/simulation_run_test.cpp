@@ -11,6 +11,7 @@
 #include "model/simulation_settings.h"
 #include "platform/simulated_input.h"
 #include "platform/threads.h"
+#include "platform/window_api.h"
 #include "platform/window_messages.h"
 #include "tests/display/display_fixture.h"
 #include "tests/support/platform_session.h"
@@ -105,6 +106,32 @@ TEST_F(SimulationRun, StopSeenAtAFrameDrawsNothingMore) {
     EXPECT_EQ(BoxQueries, 3);
     ExpectView(Canvas(viewWidth, viewHeight, GREY_PIXEL));
     ExpectRecordsHoldTheSnapshot();
+}
+
+// Repaints from the start of a large run on: until the run has loaded its pictures the view
+// draws from the records, so no paint reads a picture element the run is still writing (the
+// thread checker watches the snapshot's picture arrays here).
+TEST_F(SimulationRun, RepaintsWhileTheRunLoadsItsPicturesReadOnlyWhatIsWritten) {
+    constexpr int particles = 1200;
+    SimulationSettings.ParticleTarget = particles;
+    for (int k = 0; k < particles; ++k) {
+        CreateParticleRecord(static_cast<std::int16_t>(k % viewWidth),
+                             static_cast<std::int16_t>(k / viewWidth * 3), LookupSprite(1 + k % 8));
+    }
+    StartSimulationThread();
+    int paintsDuringTheStart = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (BoxQueries == 0 && std::chrono::steady_clock::now() < deadline) {
+        bool starting = SimulationSettings.SnapshotValid != 0;
+        InvalidateRect(view, nullptr, FALSE);
+        UpdateWindow(view);
+        paintsDuringTheStart += starting && BoxQueries == 0 ? 1 : 0;
+        PumpPendingMessages();
+    }
+    ASSERT_GT(BoxQueries, 0) << "the run drew its first frame";
+    EXPECT_GT(paintsDuringTheStart, 0) << "the view was painted while the run started";
+    SimulationSettings.StopFlag = 1;
+    ASSERT_TRUE(PumpUntilThreadEnded(60000));
 }
 
 // The run's focus change comes between its count of the particles and its snapshot: held there

@@ -204,20 +204,36 @@ DWORD DrawUntilEnded(LPVOID) {
     }
 }
 
-TEST_F(CrossThreadTest, ContextOfAThreadEndedByForceGoesBackWhenItEnds) {
+// Ends with a context it never gave back.
+DWORD ReturnHoldingAContext(LPVOID) {
+    GetDC(shared.window);
+    return 7;
+}
+
+// Once a thread's end can be seen, whether it was ended by force (running or suspended first) or
+// returned, it holds no context any more.
+TEST_F(CrossThreadTest, ThreadHoldsNoContextOnceItsEndIsVisible) {
     int heldBefore = WindowContextsHeld();
-    for (bool suspendedFirst : {false, true}) {
-        shared.sending = false;
-        HANDLE worker = CreateThread(nullptr, 0, DrawUntilEnded, nullptr, 0, nullptr);
-        ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));
-        EXPECT_EQ(WindowContextsHeld(), heldBefore + 1);
-        if (suspendedFirst) {
-            SuspendThread(worker); // as the menu holds a run before Terminate
+    for (int round = 0; round < 40; ++round) {
+        for (bool suspendedFirst : {false, true}) {
+            shared.sending = false;
+            HANDLE worker = CreateThread(nullptr, 0, DrawUntilEnded, nullptr, 0, nullptr);
+            ASSERT_TRUE(WaitFor([] { return shared.sending.load(); }));
+            EXPECT_EQ(WindowContextsHeld(), heldBefore + 1);
+            if (suspendedFirst) {
+                SuspendThread(worker); // as the menu holds a run before Terminate
+            }
+            TerminateThread(worker, 2);
+            CloseHandle(worker);
+            ASSERT_EQ(WindowContextsHeld(), heldBefore)
+                << (suspendedFirst ? "suspended first" : "running") << ", round " << round;
         }
-        TerminateThread(worker, 2);
+        HANDLE worker = CreateThread(nullptr, 0, ReturnHoldingAContext, nullptr, 0, nullptr);
+        DWORD code = STILL_ACTIVE;
+        ASSERT_TRUE(WaitFor([&] { return GetExitCodeThread(worker, &code) && code != STILL_ACTIVE; }));
+        ASSERT_EQ(WindowContextsHeld(), heldBefore) << "returned, round " << round;
+        EXPECT_EQ(code, 7u);
         CloseHandle(worker);
-        EXPECT_TRUE(WaitFor([&] { return WindowContextsHeld() == heldBefore; }))
-            << (suspendedFirst ? "suspended first" : "running");
     }
 }
 

@@ -148,6 +148,44 @@ TEST(Threads, ForcedEndWakesASleepingThreadAndUnwindsItsStack) {
     CloseHandle(thread);
 }
 
+// A destructor that calls the layer while a forced end unwinds: its safe points let it go on.
+struct CallsTheLayerWhenDestroyed {
+    Worker* w;
+    ~CallsTheLayerWhenDestroyed() {
+        ThreadCheckpoint();
+        Sleep(1);
+        SuspendThread(GetCurrentThread());
+        TerminateThread(GetCurrentThread(), 99);
+        w->unwound = true;
+    }
+};
+
+DWORD SleepWithACleanUpThatCallsTheLayer(LPVOID parameter) {
+    auto* w = static_cast<Worker*>(parameter);
+    CallsTheLayerWhenDestroyed cleanUp{w};
+    w->started = true;
+    Sleep(60000);
+    w->afterSafePoint = true;
+    return 1;
+}
+
+TEST(Threads, ForcedEndUnwindsPastDestructorsThatCallTheLayer) {
+    for (bool suspendedFirst : {false, true}) {
+        Worker w;
+        HANDLE thread =
+            CreateThread(nullptr, 0, SleepWithACleanUpThatCallsTheLayer, &w, 0, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return w.started.load(); }));
+        if (suspendedFirst) {
+            SuspendThread(thread);
+        }
+        EXPECT_TRUE(TerminateThread(thread, 5));
+        EXPECT_EQ(ExitCodeOf(thread), 5u) << "suspended first: " << suspendedFirst;
+        EXPECT_TRUE(w.unwound);
+        EXPECT_FALSE(w.afterSafePoint);
+        CloseHandle(thread);
+    }
+}
+
 // A thread blocked in a platform wait counts as stopped: suspending it does not wait for it to
 // come out, and when its wait ends it stays held until it is resumed.
 TEST(Threads, SuspensionOfAWaitingThreadTakesEffectWhenItsWaitEnds) {
