@@ -15,8 +15,9 @@ inline constexpr char SIMULATION_VIEW_CLASS[] = "ThreadDuz32uzClass";
 LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position);
 
 // Ends a vector placement in progress, if there is one: the suspension it holds is given back and
-// the mouse released; the record keeps the velocity it has. Terminate and shutdown call this
-// before the records are freed, so a placement never outlives its record.
+// the mouse released; the record keeps the velocity it has. The stop of the simulation thread
+// (Terminate and the program's end) calls this once StopFlag is set, so that a placement never
+// outlives its record and the thread it held ends by itself.
 void EndVectorPlacement();
 
 // The view's state, all touched by the interface thread only.

@@ -28,6 +28,11 @@ DWORD SimulationThreadStart(LPVOID /*parameter*/) {
     int placedSeen = SimulationSettings.PlacedCount.Acquire();
     int pausesSincePlacement = PLACING_PAUSES;
     for (;;) {
+        // A stop comes first: a thread asked to finish starts no run, also when the last
+        // placement and the stop meet (Terminate during the last vector drag).
+        if (SimulationSettings.StopFlag != 0) {
+            return 0;
+        }
         // Acquire: the records counted so far are complete before the run reads them. Once the
         // list is taken no placement can add to it; the count is looked at again then, since the
         // target may have risen in between.
@@ -38,9 +43,6 @@ DWORD SimulationThreadStart(LPVOID /*parameter*/) {
                 return 0;
             }
             GiveBackParticleList();
-        }
-        if (SimulationSettings.StopFlag != 0) {
-            return 0;
         }
         if (placed != placedSeen) {
             placedSeen = placed;

@@ -62,8 +62,6 @@ void TerminateCommand() {
     if (thread == nullptr) {
         return;
     }
-    // A vector drag holds a suspension and points at a record that is about to go.
-    EndVectorPlacement();
     StopSimulationThread(2);
     CloseHandle(thread);
     SimulationThreadHandle = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/thread_control.h"
 
 #include "display/display_windows.h"
+#include "display/simulation_view.h"
 #include "integrator/simulation_thread.h"
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
@@ -34,6 +35,9 @@ bool StillActive(HANDLE thread) {
 
 void StopSimulationThread(DWORD forcedExitCode) {
     SimulationSettings.StopFlag = 1;
+    // A vector drag holds the thread suspended and points at a record that Terminate frees. Once
+    // the flag is set, the suspension it gives back lets the thread end instead of starting a run.
+    EndVectorPlacement();
     HANDLE thread = SimulationThreadHandle;
     if (thread == nullptr) {
         return;

@@ -16,7 +16,7 @@ extern DWORD SimulationThreadId;
 // offset to (0, 0), and lets it go. False, with no thread, when it cannot be created.
 bool StartSimulationThread();
 
-// Asks the thread to finish (StopFlag). A running thread gets 100 ms and then another 1000 ms
-// to end by itself before it is ended with `forcedExitCode`; a thread suspended from the menu
-// is ended at once with exit code 0. The handle stays open.
+// Asks the thread to finish (StopFlag) and ends a vector drag in progress. A running thread gets
+// 100 ms and then another 1000 ms to end by itself before it is ended with `forcedExitCode`; a
+// thread suspended from the menu is ended at once with exit code 0. The handle stays open.
 void StopSimulationThread(DWORD forcedExitCode);

@@ -4,6 +4,7 @@
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
 #include "integrator/display_snapshot.h"
+#include "integrator/run_hooks.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/gdi.h"
@@ -16,6 +17,9 @@
 #include "tests/support/settings_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -148,6 +152,50 @@ TEST_F(MenuCommands, TerminateAfterARunOrDuringOneGivesEveryBlockBack) {
         HandleMenuCommand(mainWindow, CMD_TERMINATE);
         ExpectEverythingGivenBack();
     }
+}
+
+// The last particle's vector drag is open when the thread is stopped, by Terminate or by the
+// program's end: the drag's suspension goes back only once StopFlag is set, so the thread ends
+// by itself at once and starts no run with the half-placed particle.
+std::atomic<bool> runStarted{false};
+
+TEST_F(MenuCommands, StopDuringTheLastVectorDragEndsTheThreadWithoutARun) {
+    struct Case {
+        const char* stop;
+        void (*carryOut)(HWND mainWindow);
+    } cases[] = {
+        {"Terminate", [](HWND main) { HandleMenuCommand(main, CMD_TERMINATE); }},
+        {"the program's end", [](HWND) { StopSimulationThread(1); }},
+    };
+    RunHooks.particlesLoaded = [] { runStarted = true; };
+    for (const Case& c : cases) {
+        runStarted = false;
+        SimulationSettings.StopFlag = 0;
+        SimulationSettings.ParticleTarget = 2;
+        SimulationSettings.PlacementMode = PLACEMENT_VECTOR;
+        ASSERT_TRUE(StartSimulationThread()) << c.stop;
+        HANDLE thread = SimulationThreadHandle;
+        Place(1);
+        SimulateMouseInput(view, WM_LBUTTONDOWN, 80, 40, MK_LBUTTON); // held down
+        PumpPendingMessages();
+        ASSERT_EQ(SimulationSettings.PlacedCount, 2) << c.stop;
+        ASSERT_TRUE(SimulationViewState.VectorPlacing) << c.stop;
+
+        auto start = std::chrono::steady_clock::now();
+        c.carryOut(mainWindow);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000))
+            << c.stop << ": ended within the first wait";
+        EXPECT_FALSE(runStarted) << c.stop;
+        EXPECT_FALSE(SimulationViewState.VectorPlacing) << c.stop;
+        if (SimulationThreadHandle.load() != nullptr) { // the program's end keeps the handle
+            DWORD code = STILL_ACTIVE;
+            EXPECT_TRUE(GetExitCodeThread(thread, &code));
+            EXPECT_EQ(code, 0u) << c.stop << ": ended by itself";
+            HandleMenuCommand(mainWindow, CMD_TERMINATE);
+        }
+        ExpectEverythingGivenBack();
+    }
+    RunHooks = {};
 }
 
 TEST_F(MenuCommands, CreateAfterTerminateStartsAFreshThread) {
