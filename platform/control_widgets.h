@@ -49,3 +49,5 @@ void FollowNativeFocus(QWidget* widget, HWND window);
 
 // Shows a fatal message in a message box, from either thread, before the process ends.
 void PresentFatalMessage(LPCSTR text);
+// The box itself, on the interface thread.
+void ShowFatalMessage(LPCSTR text);

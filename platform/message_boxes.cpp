@@ -3,25 +3,16 @@
 #include "platform/control_widgets.h"
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
+#include "platform/fatal_handover.h"
 #include "platform/interface_thread.h"
 #include "platform/modal_loop.h"
 #include "platform/system_font.h"
-#include "platform/thread_wait.h"
 
 #include <QMessageBox>
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
 constexpr const char* fatalCaption = "Error";
-
-// Ends the process if the thread that shows a fatal message from afar is ended while it waits
-// for the interface thread: a fatal exit ends the process in every case.
-struct EndProcessOnUnwind {
-    ~EndProcessOnUnwind() { std::_Exit(FATAL_APP_EXIT_STATUS); }
-};
 
 QWidget* OwnerWidgetOf(HWND owner) {
     auto record = LookupWindow(owner);
@@ -59,18 +50,20 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
     return IDOK;
 }
 
+void ShowFatalMessage(LPCSTR text) {
+    MessageBoxA(nullptr, text, fatalCaption, MB_OK);
+}
+
 void PresentFatalMessage(LPCSTR text) {
     if (IsInterfaceThread()) {
-        MessageBoxA(nullptr, text, fatalCaption, MB_OK);
+        ShowFatalMessage(text);
         return;
     }
-    // The interface thread shows the box and then ends the process; this thread waits at a
-    // safe point, so that suspending or ending it still works meanwhile.
-    std::string message = text != nullptr ? text : "";
-    RunOnInterfaceThread([message] {
-        MessageBoxA(nullptr, message.c_str(), fatalCaption, MB_OK);
-        std::_Exit(FATAL_APP_EXIT_STATUS);
-    });
-    EndProcessOnUnwind endProcess;
-    WaitAtSafePoint([] { return false; }, -1);
+    // The interface thread shows the box and then ends the process: from its loops through the
+    // task, or from the platform wait it is in (a stop's sleep, a forced end). This thread waits
+    // where neither a suspension nor a forced end takes it away from the message.
+    if (HandOverFatalMessage(text)) {
+        RunOnInterfaceThread([] { ServeHandedOverFatalMessage(); });
+        ParkUntilTheProcessEnds();
+    }
 }

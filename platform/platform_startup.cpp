@@ -4,6 +4,7 @@
 #include "platform/control_widgets.h"
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
+#include "platform/fatal_handover.h"
 #include "platform/interface_thread.h"
 #include "platform/presentation.h"
 #include "platform/system_font.h"
@@ -31,6 +32,7 @@ BOOL PlatformStartup(int argc, char** argv) {
     CreateSystemFont();
     StartPresentation();
     RegisterStandardControlClasses();
+    ServeFatalMessagesOnThisThread(ShowFatalMessage);
     SetFatalMessagePresenter(PresentFatalMessage);
     return TRUE;
 }

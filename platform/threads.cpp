@@ -1,9 +1,9 @@
-// Thread objects and their safe points. Each thread has one record with one lock and one
-// condition variable; every change of suspension, termination or waiting happens under that lock,
-// and the `attention` flag mirrors "something is pending" for the lock-free checkpoint.
+// Thread objects and their safe points, over one record per thread (thread_record.h).
 #include "platform/threads.h"
 
+#include "platform/fatal_handover.h"
 #include "platform/thread_end.h"
+#include "platform/thread_record.h"
 #include "platform/thread_wait.h"
 
 #include <algorithm>
@@ -17,26 +17,6 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-struct ThreadRecord {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::atomic<int> attention{0};
-    int suspendCount = 0;
-    bool terminateRequested = false;
-    DWORD terminateCode = 0;
-    // The thread is leaving: its entry has returned or a forced end is unwinding it. Its safe
-    // points neither hold nor end it any more, so that destructors and the releases of its end
-    // may call the layer.
-    bool leaving = false;
-    bool heldAtCheckpoint = false;
-    bool inPlatformWait = false;
-    bool finished = false;
-    std::atomic<DWORD> exitCode{STILL_ACTIVE};
-    int priority = THREAD_PRIORITY_NORMAL;
-    pid_t osThreadId = 0;
-    DWORD id = 0;
-};
 
 namespace platform_detail {
 constinit thread_local const std::atomic<int>* checkpointAttention = nullptr;
@@ -189,6 +169,14 @@ bool WaitAtSafePoint(const std::function<bool()>& ready, long timeoutMs) {
     record.changed.notify_all();
     bool isReady = false;
     while (!record.terminateRequested) {
+        if (FatalMessageWaitsFor(record)) {
+            record.inPlatformWait = false;
+            held.unlock();
+            ServeHandedOverFatalMessage();
+            held.lock();
+            record.inPlatformWait = true;
+            continue;
+        }
         if (ready()) {
             isReady = true;
             break;
@@ -274,6 +262,7 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
     if (!target) {
         return FALSE;
     }
+    std::shared_ptr<ThreadRecord> self = RecordOfCurrentThread();
     std::unique_lock<std::mutex> held(target->lock);
     if (target->finished) {
         return TRUE;
@@ -284,7 +273,7 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
         UpdateAttention(*target);
         target->changed.notify_all();
     }
-    if (target == currentRecord) {
+    if (target == self) {
         if (target->leaving) {
             return TRUE; // on its way out already
         }
@@ -292,8 +281,16 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
         held.unlock();
         throw ThreadTermination{};
     }
-    target->changed.wait(held, [&] { return target->finished; });
-    return TRUE;
+    // A thread that has handed a fatal message over to this one waits for it and never ends.
+    for (;;) {
+        target->changed.wait(held, [&] { return target->finished || FatalMessageWaitsFor(*self); });
+        if (target->finished) {
+            return TRUE;
+        }
+        held.unlock();
+        ServeHandedOverFatalMessage();
+        held.lock();
+    }
 }
 
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {

@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
 #include "platform/simulated_input.h"
+#include "platform/threads.h"
 #include "tests/support/platform_session.h"
 
 #include <gtest/gtest.h>
@@ -248,9 +249,26 @@ TEST_F(DialogTest, AnotherThreadsSentMessageIsServedWhileAMessageBoxIsOpen) {
     EXPECT_EQ(answer.load(), 1);
 }
 
+// What the interface thread is doing when the fatal message arises.
+enum class FatalWhile {
+    OnTheInterfaceThread, // it raises the message itself
+    InTheMessageLoop,     // another thread raises it
+    Sleeping,             // ... while the interface thread sleeps, as in a stop's waits
+    EndingTheOtherThread, // ... while it waits for that thread's forced end
+};
+
+// Raises the fatal message after a while outside any safe point, so that it cannot be ended
+// before; the forced end then waits for it.
+std::atomic<bool> raiserStarted{false};
+DWORD RaiseFatalAfterAWhile(LPVOID) {
+    raiserStarted = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    FatalAppExitA(0, "Attempted to allocate a block of size 64");
+}
+
 // In a process of its own: a window whose posted message, dispatched by the message box's
-// loop, reports the box and presses its OK button; then the fatal exit from either thread.
-void FatalExitShowingTheBox(bool fromWorker) {
+// loop, reports the box and presses its OK button; then the fatal exit.
+void FatalExitShowingTheBox(FatalWhile when) {
     StartPlatformForTests();
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = OwnerProc;
@@ -263,28 +281,43 @@ void FatalExitShowingTheBox(bool fromWorker) {
             std::fprintf(stderr, "box shown\n");
         }
     };
-    if (fromWorker) {
-        // The worker's box comes up some time later: keep asking until it is there.
-        std::thread([window] {
-            for (;;) {
-                PostMessageA(window, RUN_ACTION, 0, 0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }).detach();
-        std::thread([] { FatalAppExitA(0, "Attempted to allocate a block of size 64"); }).detach();
-        PumpMessagesUntil([] { return false; }, 10000);
-    } else {
+    if (when == FatalWhile::OnTheInterfaceThread) {
         PostMessageA(window, RUN_ACTION, 0, 0);
         FatalAppExitA(0, "Attempted to allocate a block of size 64");
     }
+    // The other thread's box comes up some time later: keep asking until it is there.
+    std::thread([window] {
+        for (;;) {
+            PostMessageA(window, RUN_ACTION, 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }).detach();
+    HANDLE raiser = CreateThread(nullptr, 0, RaiseFatalAfterAWhile, nullptr, 0, nullptr);
+    switch (when) {
+    case FatalWhile::Sleeping:
+        Sleep(5000);
+        break;
+    case FatalWhile::EndingTheOtherThread:
+        while (!raiserStarted) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        TerminateThread(raiser, 2);
+        break;
+    default:
+        PumpMessagesUntil([] { return false; }, 10000);
+        break;
+    }
+    std::fprintf(stderr, "the interface thread went on without the box\n");
 }
 
-TEST(FatalMessageBox, ShowsTheTextFromEitherThreadBeforeTheProcessEnds) {
+TEST(FatalMessageBox, ShowsTheTextWhateverTheInterfaceThreadIsDoing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(FatalExitShowingTheBox(false), ::testing::ExitedWithCode(FATAL_APP_EXIT_STATUS),
-                "size 64[^b]*box shown");
-    EXPECT_EXIT(FatalExitShowingTheBox(true), ::testing::ExitedWithCode(FATAL_APP_EXIT_STATUS),
-                "size 64[^b]*box shown");
+    for (FatalWhile when : {FatalWhile::OnTheInterfaceThread, FatalWhile::InTheMessageLoop,
+                            FatalWhile::Sleeping, FatalWhile::EndingTheOtherThread}) {
+        EXPECT_EXIT(FatalExitShowingTheBox(when),
+                    ::testing::ExitedWithCode(FATAL_APP_EXIT_STATUS), "size 64[^b]*box shown")
+            << "case " << static_cast<int>(when);
+    }
 }
 
 } // namespace
