@@ -5,7 +5,8 @@
 // sent to another thread). Long-running thread code calls ThreadCheckpoint() in its loops.
 // A forced end unwinds the target's stack from its safe point: destructors run, none of its own
 // statements after that point do. Code between safe points must therefore not be noexcept
-// functions that call platform services.
+// functions that call platform services. While a thread unwinds, and once its entry has returned,
+// its safe points let it go on, so that destructors may call the layer.
 #pragma once
 
 #include "platform/win32_types.h"
@@ -39,11 +40,13 @@ DWORD ResumeThread(HANDLE thread);
 // Ends the thread at its next safe point with `exitCode`; a suspended or waiting thread ends at
 // once. Returns when the target has stopped for good. A thread ending itself unwinds at once.
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
-// STILL_ACTIVE while the thread lives, then its exit code.
+// STILL_ACTIVE while the thread lives, then its exit code: by then the thread has given back
+// everything the layer lent it (window contexts) and runs nothing more of the layer's.
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 
-// The level (-2 to 2) last set; it is applied to the OS thread as a nice value as far as the
-// process is allowed to. What cannot be applied is not an error.
+// The level (-2 to 2) last set; while the thread lives it is applied to the OS thread as a nice
+// value as far as the process is allowed to. What cannot be applied is not an error; an ended
+// thread keeps the level and nothing is applied.
 int GetThreadPriority(HANDLE thread);
 BOOL SetThreadPriority(HANDLE thread, int level);
 
