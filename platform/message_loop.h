@@ -20,6 +20,12 @@ void PostQuitMessage(int exitCode);
 
 // Queues a message for the window (none: a message for the thread itself). Any thread.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Waits until the thread has ended, at most `milliseconds`; TRUE once it has (or when its state
+// cannot be read), FALSE when the time is up. On the interface thread the wait answers the
+// messages other threads send and keeps the windows presented, but dispatches neither posted
+// messages nor input; elsewhere it is a plain wait at a safe point.
+BOOL WaitForThreadEnd(HANDLE thread, DWORD milliseconds);
+
 // Calls the window procedure and returns its result. From another thread the caller waits
 // until the interface thread has handled the message in any loop it runs; the wait is a safe
 // point (a suspension holds the caller there, a forced end ends it at once).

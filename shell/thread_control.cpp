@@ -4,6 +4,7 @@
 #include "display/simulation_view.h"
 #include "integrator/simulation_thread.h"
 #include "model/simulation_settings.h"
+#include "platform/message_loop.h"
 #include "platform/threads.h"
 
 int RunState = RUN_STATE_SUSPENDED;
@@ -25,14 +26,6 @@ bool StartSimulationThread() {
     return true;
 }
 
-namespace {
-// An exit code that cannot be read counts as a thread that has ended.
-bool StillActive(HANDLE thread) {
-    DWORD code = 0;
-    return GetExitCodeThread(thread, &code) && code == STILL_ACTIVE;
-}
-} // namespace
-
 void StopSimulationThread(DWORD forcedExitCode) {
     SimulationSettings.StopFlag = 1;
     // A vector drag holds the thread suspended and points at a record that Terminate frees. Once
@@ -46,11 +39,9 @@ void StopSimulationThread(DWORD forcedExitCode) {
         TerminateThread(thread, 0);
         return;
     }
-    Sleep(100);
-    if (StillActive(thread)) {
-        Sleep(1000);
-        if (StillActive(thread)) {
-            TerminateThread(thread, forcedExitCode);
-        }
+    // The waits end as soon as the thread has; meanwhile its frame's draw-mode query is answered,
+    // so that the run sees StopFlag, writes back and ends by itself.
+    if (!WaitForThreadEnd(thread, 100) && !WaitForThreadEnd(thread, 1000)) {
+        TerminateThread(thread, forcedExitCode);
     }
 }

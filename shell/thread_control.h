@@ -17,6 +17,7 @@ extern DWORD SimulationThreadId;
 bool StartSimulationThread();
 
 // Asks the thread to finish (StopFlag) and ends a vector drag in progress. A running thread gets
-// 100 ms and then another 1000 ms to end by itself before it is ended with `forcedExitCode`; a
+// 100 ms and then another 1000 ms to end by itself before it is ended with `forcedExitCode`;
+// the waits end as soon as it has ended, and the messages it sends meanwhile are answered. A
 // thread suspended from the menu is ended at once with exit code 0. The handle stays open.
 void StopSimulationThread(DWORD forcedExitCode);

@@ -59,6 +59,8 @@ struct Shared {
 };
 Shared shared;
 
+DWORD DrawUntilEnded(LPVOID);
+
 DWORD SendOneQuery(LPVOID) {
     shared.sending = true;
     shared.answer = SendMessageA(shared.window, QUERY, 14, 0);
@@ -160,6 +162,28 @@ TEST_F(CrossThreadTest, SendIsNotServedWhileTheInterfaceThreadSleeps) {
     EXPECT_EQ(shared.answer.load(), 42);
     TerminateThread(worker, 0);
     CloseHandle(worker);
+}
+
+// The wait for a thread's end answers what it sends, ends with it, and dispatches nothing that
+// was posted; a thread that does not end runs the wait out.
+TEST_F(CrossThreadTest, WaitForThreadEndAnswersTheThreadAndEndsWithIt) {
+    PostMessageA(shared.window, QUERY, 1, 0);
+    HANDLE worker = CreateThread(nullptr, 0, SendOneQuery, nullptr, 0, nullptr);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitForThreadEnd(worker, 5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(shared.answer.load(), 42);
+    EXPECT_EQ(queriesHandled.load(), 1) << "the posted query waits for the loop";
+    CloseHandle(worker);
+
+    HANDLE sleeper = CreateThread(nullptr, 0, DrawUntilEnded, nullptr, 0, nullptr);
+    started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WaitForThreadEnd(sleeper, 100));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    TerminateThread(sleeper, 0);
+    CloseHandle(sleeper);
+    PumpPendingMessages();
+    EXPECT_EQ(queriesHandled.load(), 2);
 }
 
 TEST_F(CrossThreadTest, WorkerBlockedInSendIsSuspendedAndTerminatedAtOnce) {
