@@ -9,6 +9,7 @@
 #include "platform/system_font.h"
 #include "platform/window_internal.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -178,6 +179,10 @@ QComboBox* MakeComboWidget(const std::shared_ptr<PlatformWindow>& record, QWidge
     combo->setFont(SystemFontCopy());
     if (record->style & CBS_OWNERDRAWFIXED) {
         combo->setItemDelegate(new OwnerDrawDelegate(handle, combo));
+    }
+    // A box's list scrolls only when it has the scroll-bar style.
+    if ((record->style & WS_VSCROLL) == 0) {
+        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     return combo;
 }

@@ -88,18 +88,31 @@ QWidget* MakeButton(const std::shared_ptr<PlatformWindow>& record, QWidget* pare
     return button;
 }
 
+Qt::Alignment AlignmentOfStatic(DWORD style) {
+    switch (style & 0x3) {
+    case SS_CENTER:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case SS_RIGHT:
+        return Qt::AlignRight | Qt::AlignTop;
+    default:
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
 QWidget* MakeStatic(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(record->text.c_str()), parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAlignment(AlignmentOfStatic(record->style));
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true); // a left-aligned label breaks its lines between words
+    label->setWordWrap(true); // a label breaks its lines between words
     return label;
 }
 
-// A combo box shows its closed height; the rest of its given height is for the list.
+// A combo box shows its closed height; its list opens whole, up to this many items, whatever
+// height the box was given, as the system's lists do.
 int ClosedComboHeight(QComboBox& combo) {
     return combo.sizeHint().height();
 }
+constexpr int LIST_ITEMS_SHOWN = 30;
 
 } // namespace
 
@@ -163,8 +176,7 @@ void PlaceControlWidgets(PlatformWindow& record) {
     if (auto* combo = qobject_cast<QComboBox*>(record.frameWidget)) {
         int closed = ClosedComboHeight(*combo);
         combo->setGeometry(record.x, record.y, record.width, closed);
-        int itemHeight = combo->fontMetrics().height() + 4;
-        combo->setMaxVisibleItems(std::max(1, (record.height - closed) / itemHeight));
+        combo->setMaxVisibleItems(LIST_ITEMS_SHOWN);
         return;
     }
     record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);

@@ -44,8 +44,10 @@ constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr WORD BN_CLICKED = 0;
 
-// Static label styles.
+// Static label styles: the text's alignment in the low two bits.
 constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
 
 // Owner drawing: WM_DRAWITEM's lParam points to this record; wParam is the control identifier.
 constexpr UINT WM_MEASUREITEM = 0x002C;

@@ -99,12 +99,8 @@ std::shared_ptr<PlatformWindow> MakeDialogWindow(const DialogTemplate& dialogTem
     dialog->setFont(SystemFontCopy());
     dialog->setFixedSize(width, height);
     dialog->setWindowModality(Qt::ApplicationModal);
-    // The template's position is in the owner's client area.
-    QPoint origin(units.X(dialogTemplate.x), units.Y(dialogTemplate.y));
-    if (ownerRecord != nullptr && ownerRecord->clientWidget != nullptr) {
-        origin = ownerRecord->clientWidget->mapToGlobal(origin);
-    }
-    dialog->move(origin);
+    // Not moved: the toolkit shows it centred over its owner's window (over the screen without
+    // one), never in the screen's corner; the template's position is not used.
     record->frameWidget = dialog;
     record->clientWidget = dialog;
     return record;
@@ -175,9 +171,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     }
     DestroyWindow(dialog); // the dialog procedure still sees WM_DESTROY
     OpenDialogs().erase(dialog);
-    if (IsWindow(focusBefore)) {
-        SetFocus(focusBefore); // back where the user left it
-    }
+    ReturnFocusAfterModal(focusBefore, owner); // back where the user left it
     return state.result;
 }
 

@@ -59,6 +59,30 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
+namespace {
+std::shared_ptr<PlatformWindow> TopLevelOf(HWND window) {
+    auto record = LookupWindow(window);
+    while (record != nullptr && record->parent != nullptr) {
+        record = LookupWindow(record->parent);
+    }
+    return record != nullptr && !record->destroying ? record : nullptr;
+}
+} // namespace
+
+void ReturnFocusAfterModal(HWND focusBefore, HWND owner) {
+    HWND window = IsWindow(focusBefore) ? focusBefore : owner;
+    auto top = TopLevelOf(window);
+    if (top == nullptr) {
+        return;
+    }
+    ActivateNativeWindow(*top);
+    SetFocus(window);
+    // The layer's focus may not have moved, while the toolkit's went to the closed box.
+    if (auto focused = LookupWindow(focusWindow.load()); focused != nullptr && !focused->destroying) {
+        GiveNativeFocus(*focused);
+    }
+}
+
 HWND GetFocus() {
     return focusWindow.load();
 }

@@ -7,6 +7,7 @@
 #include "platform/interface_thread.h"
 #include "platform/modal_loop.h"
 #include "platform/system_font.h"
+#include "platform/window_internal.h"
 
 #include <QMessageBox>
 
@@ -44,9 +45,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
     QObject::disconnect(connection);
     box->hide();
     box->deleteLater();
-    if (IsWindow(focusBefore)) {
-        SetFocus(focusBefore);
-    }
+    ReturnFocusAfterModal(focusBefore, owner);
     return IDOK;
 }
 

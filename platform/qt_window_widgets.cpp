@@ -380,6 +380,12 @@ void GiveNativeFocus(PlatformWindow& record) {
     }
 }
 
+void ActivateNativeWindow(PlatformWindow& record) {
+    if (record.frameWidget != nullptr && record.frameWidget->isVisible()) {
+        record.frameWidget->activateWindow();
+    }
+}
+
 void GrabNativeMouse(PlatformWindow& record, bool grab) {
     if (record.clientWidget == nullptr) {
         return;

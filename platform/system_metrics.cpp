@@ -11,11 +11,21 @@ namespace {
 QFont* systemFont = nullptr;
 std::mutex systemFontLock;
 TEXTMETRICA systemMetrics{};
+int horizontalBaseUnit = 0;
 
-// A face every set-up has, at a size whose cells are 16 pixels high, without smoothing so that
-// text is the same pixels everywhere.
+// A face every set-up has, without smoothing so that text is the same pixels everywhere, at a
+// size whose dialog units give every label of the dialogs and every item of the toolbar's boxes
+// the room it needs (13 pixels: base units 8 x 15).
 constexpr const char* systemFontFamily = "DejaVu Sans";
-constexpr int systemFontPixelSize = 14;
+constexpr int systemFontPixelSize = 13;
+
+// The horizontal dialog base unit as the system defines it: the average width of the 52 letters,
+// rounded to the nearest pixel.
+int AverageLetterWidth(const QFontMetrics& metrics) {
+    int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return (letters / 26 + 1) / 2;
+}
 
 } // namespace
 
@@ -32,6 +42,7 @@ void CreateSystemFont() {
     systemMetrics.tmExternalLeading = metrics.leading() > 0 ? metrics.leading() : 0;
     systemMetrics.tmAveCharWidth = metrics.averageCharWidth();
     systemMetrics.tmMaxCharWidth = metrics.maxWidth();
+    horizontalBaseUnit = AverageLetterWidth(metrics);
     std::lock_guard<std::mutex> guard(systemFontLock);
     systemFont = font;
 }
@@ -45,10 +56,11 @@ const TEXTMETRICA& SystemFontMetrics() {
     return systemMetrics;
 }
 
+// Vertical: the font's height.
 LONG GetDialogBaseUnits() {
     const TEXTMETRICA& metrics = SystemFontMetrics();
     return static_cast<LONG>((static_cast<DWORD>(metrics.tmHeight) << 16) |
-                             (static_cast<DWORD>(metrics.tmAveCharWidth) & 0xFFFF));
+                             (static_cast<DWORD>(horizontalBaseUnit) & 0xFFFF));
 }
 
 COLORREF GetSysColor(int index) {

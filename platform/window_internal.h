@@ -27,6 +27,12 @@ void DestroyNativeWidgets(PlatformWindow& record);
 // A top-level window's client size as its frame lays it out now.
 void LaidOutClientSize(PlatformWindow& record, LONG& width, LONG& height);
 void GiveNativeFocus(PlatformWindow& record);
+// Makes the top-level window the active one, which gets the keyboard (with or without a window
+// manager).
+void ActivateNativeWindow(PlatformWindow& record);
+// After a modal dialog or message box has closed: the window that had the focus before (or the
+// owner, when that one is gone) is active again and has the keyboard.
+void ReturnFocusAfterModal(HWND focusBefore, HWND owner);
 void GrabNativeMouse(PlatformWindow& record, bool grab);
 
 // Queues an input message (mouse moves coalesce with a queued move of the same window);

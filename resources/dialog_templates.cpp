@@ -10,6 +10,7 @@ namespace {
 constexpr DWORD EDIT_FIELD =
     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 constexpr DWORD LABEL = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;
+constexpr DWORD CENTRED_TEXT = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER;
 constexpr DWORD PUSH_BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD DEFAULT_BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 
@@ -36,10 +37,10 @@ const DialogControlTemplate AboutControls[] = {
     {STATIC_CLASS, IDC_STATIC,
      "Astrelon\n\nA gravity sandbox: place point masses and watch them move under their mutual "
      "gravitation,\nintegrated by a fourth-order predictor-corrector with individual time steps.",
-     LABEL, 2, 9, 181, 107},
+     CENTRED_TEXT, 2, 9, 181, 107},
     {STATIC_CLASS, IDC_STATIC,
-     "Comments and ideas are welcome:\ntell the Astrelon team what you would like it to do.", LABEL,
-     11, 123, 163, 26},
+     "Comments and ideas are welcome:\ntell the Astrelon team what you would like it to do.",
+     CENTRED_TEXT, 11, 123, 163, 26},
     {BUTTON_CLASS, IDOK, "OK", DEFAULT_BUTTON, 66, 171, 50, 14},
 };
 
