@@ -110,6 +110,8 @@ struct TEXTMETRICA {
     LONG tmMaxCharWidth;
 };
 BOOL GetTextMetricsA(HDC context, TEXTMETRICA* metrics);
+// The width and height of `count` characters drawn on one line in the context's font.
+BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int count, SIZE* size);
 
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;

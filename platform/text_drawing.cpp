@@ -29,6 +29,18 @@ BOOL GetTextMetricsA(HDC context, TEXTMETRICA* metrics) {
     return TRUE;
 }
 
+BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int count, SIZE* size) {
+    ThreadCheckpoint();
+    if (LookupContext(context) == nullptr || size == nullptr || count < 0 ||
+        (count > 0 && text == nullptr)) {
+        return FALSE;
+    }
+    QFontMetrics metrics(SystemFontCopy());
+    size->cx = metrics.horizontalAdvance(QString::fromLatin1(text, count));
+    size->cy = metrics.height();
+    return TRUE;
+}
+
 BOOL ExtTextOutA(HDC context, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                  const int* spacing) {
     ThreadCheckpoint();

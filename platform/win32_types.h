@@ -65,6 +65,11 @@ struct POINT {
 };
 
 // Right and bottom are exclusive: a rectangle covers columns left to right - 1.
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+
 struct RECT {
     LONG left;
     LONG top;

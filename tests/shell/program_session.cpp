@@ -119,6 +119,18 @@ bool SetupWithTexts(const std::array<std::string, 7>& texts) {
     return ran;
 }
 
+bool WhileDialogOpen(int command, const std::function<void(HWND dialog)>& inspect) {
+    bool ran = false;
+    script = [&] {
+        inspect(GetParent(GetFocus())); // the dialog has put the focus on its first button
+        ran = SimulateKeyToFront(VK_ESCAPE, 0) != FALSE;
+    };
+    PostMessageA(scriptWindow, RUN_SCRIPT, 0, 0);
+    ChooseMenuCommand(command);
+    script = nullptr;
+    return ran;
+}
+
 void ChoosePlacementMode(int index) {
     SendMessageA(ToolbarState.PlacementBox, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

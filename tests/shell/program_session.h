@@ -6,6 +6,7 @@
 #include "platform/win32_types.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 // Starts the platform and the program, once per process: the windows, the first simulation thread
@@ -22,6 +23,9 @@ void ChooseMenuCommand(int command);
 // "Configure" "Setup": types the seven texts into the fields in their order ("Number of
 // particles" first) and presses Enter, which is OK. False if the dialog did not run the script.
 bool SetupWithTexts(const std::array<std::string, 7>& texts);
+// Opens the dialog of the menu command, hands it to `inspect` from within its own loop, then
+// presses Esc in it. False if the dialog did not run the script.
+bool WhileDialogOpen(int command, const std::function<void(HWND dialog)>& inspect);
 // The toolbar's placement box: 0 "Point mode", 1 "Vector mode".
 void ChoosePlacementMode(int index);
 // A press at (x, y) in the view and the release at (x + dx, y + dy), with one move between.
