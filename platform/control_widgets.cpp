@@ -11,10 +11,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -196,6 +198,17 @@ QLineEdit* LineEditOf(const PlatformWindow& record) {
 
 void FollowNativeFocus(QWidget* widget, HWND window) {
     widget->installEventFilter(new NativeFocusFollower(window, widget));
+}
+
+void CentreOverOwner(QWidget* dialog, QWidget* owner) {
+    dialog->adjustSize();
+    QRect over = owner != nullptr ? owner->frameGeometry() : QRect();
+    if (over.isEmpty()) {
+        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+        over = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 0, 0);
+    }
+    QPoint corner = over.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
+    dialog->move(std::max(corner.x(), over.left()), std::max(corner.y(), over.top()));
 }
 
 namespace {

@@ -47,6 +47,10 @@ int QtKeyFromVirtual(WPARAM virtualKey);
 // makes its window the focus window.
 void FollowNativeFocus(QWidget* widget, HWND window);
 
+// Places a dialog or message box about to be shown centred over its owner's window (the
+// screen's, without one). The toolkit's own placement guesses a frame where there is none.
+void CentreOverOwner(QWidget* dialog, QWidget* owner);
+
 // Shows a fatal message in a message box, from either thread, before the process ends.
 void PresentFatalMessage(LPCSTR text);
 // The box itself, on the interface thread.

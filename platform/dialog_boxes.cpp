@@ -99,8 +99,9 @@ std::shared_ptr<PlatformWindow> MakeDialogWindow(const DialogTemplate& dialogTem
     dialog->setFont(SystemFontCopy());
     dialog->setFixedSize(width, height);
     dialog->setWindowModality(Qt::ApplicationModal);
-    // Not moved: the toolkit shows it centred over its owner's window (over the screen without
-    // one), never in the screen's corner; the template's position is not used.
+    // Centred over its owner's window, never in the screen's corner: the template's position is
+    // not used.
+    CentreOverOwner(dialog, ownerWidget);
     record->frameWidget = dialog;
     record->clientWidget = dialog;
     return record;

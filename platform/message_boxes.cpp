@@ -40,6 +40,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
         WakeInterfaceThread();
     });
     HWND focusBefore = GetFocus();
+    CentreOverOwner(box, OwnerWidgetOf(owner));
     box->show();
     RunModalLoop([&finished] { return finished; });
     QObject::disconnect(connection);

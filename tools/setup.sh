@@ -22,6 +22,7 @@ packages=(
     xauth
     xdotool
     x11-apps
+    openbox
 )
 
 missing=()

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # The program end to end under a real X server: a run placed with the mouse in Vector and Trail
-# mode, Suspend and Resume, Terminate and Create, the Setup dialog from the keyboard, Exit.
-#   end_to_end_test.sh PROGRAM XWD_PIXELS OUTPUT_DIR
-# Fails (never skips) when Xvfb, xdotool or xwd is missing.
+# mode, Suspend and Resume, Terminate (timed) and Create, the Setup dialog from the keyboard and
+# the keyboard still at work after it, Exit. MODE "openbox" runs the same under that window
+# manager; "hidpi" starts the program at scale 2 and checks that a placed picture is magnified
+# without smoothing.
+#   end_to_end_test.sh PROGRAM XWD_PIXELS OUTPUT_DIR [plain|openbox|hidpi]
+# Fails (never skips) when Xvfb, xdotool, xwd or (for its mode) openbox is missing.
 set -u
 program=$1
 pixels=$2
 output=$3
+mode=${4:-plain}
 mkdir -p "$output"
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 
 fail() {
@@ -19,18 +24,23 @@ fail() {
 }
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool xwd; do
+tools="Xvfb xdotool xwd"
+[ "$mode" = openbox ] && tools="$tools openbox"
+for tool in $tools; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the set-up step installs it)"
 done
 
 # A display of our own: Xvfb picks a free number and writes it to the descriptor.
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+screen=1024x768x24
+[ "$mode" = hidpi ] && screen=2048x1536x24
+Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -38,19 +48,25 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+if [ "$mode" = openbox ]; then
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+fi
+[ "$mode" = hidpi ] && export QT_SCALE_FACTOR=2
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 window=
 for _ in $(seq 100); do
-    window=$(xdotool search --name '^Astrelon$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^Astrelon$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window titled Astrelon appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "end-to-end: window $window at $X,$Y, $WIDTH x $HEIGHT"
+echo "end-to-end ($mode): window $window at $X,$Y, $WIDTH x $HEIGHT"
 sleep 0.5
 
 # A rectangle well inside the view, in screen coordinates.
@@ -62,7 +78,7 @@ shot() { # shot NAME [PNG]: screen dump of the view's rectangle, prints lit= and
         fail "cannot read the dump $1"
 }
 lit_of() { sed -n 's/^lit=\([0-9]*\) .*/\1/p' <<<"$1"; }
-sum_of() { sed -n 's/.*sum=\([0-9a-f]*\)$/\1/p' <<<"$1"; }
+sum_of() { sed -n 's/.*sum=\([0-9a-f]*\).*/\1/p' <<<"$1"; }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
 drag() { # drag X Y DX DY: a vector placement
     xdotool mousemove --window "$window" "$1" "$2" mousedown 1
@@ -104,13 +120,47 @@ setup() { # setup TABS TEXT: Setup from the keyboard; the focus starts on OK, TA
     sleep 0.4
 }
 
+if [ "$mode" = hidpi ]; then
+    # One ball placed at rest; around it, every 2 x 2 block of screen pixels is one window pixel.
+    [ "$WIDTH" -ge 1200 ] || fail "the window is not scaled: $WIDTH x $HEIGHT"
+    xdotool mousemove --window "$window" 400 400 click 1
+    sleep 0.5
+    xwd -root -silent >"$work/hidpi.xwd" || fail "xwd failed"
+    ball=$("$pixels" "$work/hidpi.xwd" $((X + 360)) $((Y + 360)) 80 80 "$output/hidpi_ball.png") ||
+        fail "cannot read the dump"
+    "$pixels" "$work/hidpi.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT" "$output/hidpi_window.png" >/dev/null
+    echo "end-to-end ($mode): around the ball: $ball"
+    [ "$(lit_of "$ball")" -gt 0 ] || fail "no ball drawn at scale 2"
+    [ "$(sed -n 's/.*mixed2=\([0-9]*\).*/\1/p' <<<"$ball")" = 0 ] ||
+        fail "the picture is smoothed, not magnified: $ball"
+    kill -TERM "$app_pid" 2>/dev/null
+    echo "end-to-end ($mode): passed"
+    exit 0
+fi
+
 # A tenth of the default time step between frames, so that the particles stay in the view for
 # a few seconds rather than a fraction of one.
 setup 5 0.0001
 
+# The keyboard still reaches the main window once the dialog has closed: Alt+C, S opens Setup
+# again, centred over the main window.
+xdotool key alt+c
+sleep 0.6
+xdotool key s
+sleep 0.8
+dialog=$(xdotool search --onlyvisible --name '^Setup$' 2>/dev/null | head -n 1)
+[ -n "$dialog" ] || fail "after Setup closed, the keyboard did not reach the main window"
+eval "$(xdotool getwindowgeometry --shell "$dialog" | sed 's/^/DIALOG_/')"
+centre_dx=$(((DIALOG_X + DIALOG_WIDTH / 2) - (X + WIDTH / 2)))
+centre_dy=$(((DIALOG_Y + DIALOG_HEIGHT / 2) - (Y + HEIGHT / 2)))
+echo "end-to-end ($mode): Setup at $DIALOG_X,$DIALOG_Y, centre off by $centre_dx,$centre_dy"
+[ "${centre_dx#-}" -le 40 ] && [ "${centre_dy#-}" -le 40 ] || fail "Setup is not over the main window"
+xdotool key Escape
+sleep 0.5
+
 # The toolbar: "Vector mode" in the placement box, "Trail mode" in the draw-mode box.
 type_into_box 260 36 "Vector mode"
-type_into_box 375 36 "Trail mode"
+type_into_box 390 36 "Trail mode"
 
 # Ten particles, the default target, each with a velocity dragged out of it.
 points="150 200 250 260 350 320 450 240 550 300 300 420 420 470 520 420 620 220 200 340"
@@ -138,15 +188,23 @@ held2=$(shot suspended2)
 menu s r # Simulation, Resume
 changed_from "$(sum_of "$held2")" resumed >/dev/null || fail "the run does not go on after Resume"
 
-menu s t # Simulation, Terminate
-# A frame waiting for the draw-mode box cannot see the stop request while the interface thread
-# sleeps in Terminate's waits: the run is then ended by force after 1.1 s.
-for _ in $(seq 25); do
-    cleared=$(shot terminated "$output/terminated.png")
+# Simulation, Terminate, timed from the command's key to the black view. The run ends itself:
+# a forced end would take the stop's full 1.1 s.
+xdotool mousemove --window "$window" 400 300
+xdotool key alt+s
+sleep 0.8
+started=$(date +%s%N)
+xdotool key t
+for _ in $(seq 100); do
+    cleared=$(shot terminated)
     [ "$(lit_of "$cleared")" = 0 ] && break
-    sleep 0.2
 done
+took_ms=$((($(date +%s%N) - started) / 1000000))
+shot terminated "$output/terminated.png" >/dev/null
+echo "end-to-end ($mode): Terminate blackened the view in $took_ms ms (goal: within 300 ms)"
 [ "$(lit_of "$cleared")" = 0 ] || fail "the view is not black after Terminate: $cleared"
+[ "$took_ms" -lt 1000 ] || fail "Terminate took $took_ms ms: the run was ended by force"
+sleep 0.5
 menu s c # Simulation, Create
 
 setup 2 3 # "Number of particles"
@@ -169,4 +227,4 @@ wait "$app_pid"
 status=$?
 app_pid=
 [ "$status" = 0 ] || fail "exit status $status"
-echo "end-to-end: passed"
+echo "end-to-end ($mode): passed"

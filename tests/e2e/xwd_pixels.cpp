@@ -1,7 +1,9 @@
 // Reads a screen dump in the X window dump format and reports on a rectangle of it: how many
 // pixels are not black and a checksum of all of them; optionally writes the rectangle as PNG.
 //   xwd_pixels DUMP X Y WIDTH HEIGHT [PNG]
-// Prints "lit=<count> sum=<checksum>". Exit status 2 for a file it cannot read.
+// Prints "lit=<count> sum=<checksum> mixed2=<count>": mixed2 counts the 2 x 2 blocks, from the
+// rectangle's corner on, whose pixels are not all alike (none in a picture magnified twice
+// without smoothing). Exit status 2 for a file it cannot read.
 #include "tools/bitmaps/png_preview.h"
 
 #include <cstdint>
@@ -87,7 +89,18 @@ int main(int argc, char** argv) {
             rgb.push_back(colour);
         }
     }
-    std::printf("lit=%ld sum=%016llx\n", lit, static_cast<unsigned long long>(sum));
+    long mixed2 = 0;
+    for (long y = 0; y + 1 < h; y += 2) {
+        for (long x = 0; x + 1 < w; x += 2) {
+            std::uint32_t corner = rgb[std::size_t(y * w + x)];
+            bool alike = rgb[std::size_t(y * w + x + 1)] == corner &&
+                         rgb[std::size_t((y + 1) * w + x)] == corner &&
+                         rgb[std::size_t((y + 1) * w + x + 1)] == corner;
+            mixed2 += alike ? 0 : 1;
+        }
+    }
+    std::printf("lit=%ld sum=%016llx mixed2=%ld\n", lit, static_cast<unsigned long long>(sum),
+                mixed2);
     if (argc > 6) {
         std::vector<std::uint8_t> png = PngBytes(int(w), int(h), rgb);
         std::ofstream out(argv[6], std::ios::binary);
