@@ -66,14 +66,6 @@ DialogUnits CurrentDialogUnits() {
     return DialogUnits{LOWORD(units), HIWORD(units)};
 }
 
-std::shared_ptr<PlatformWindow> TopLevelOf(HWND window) {
-    auto record = LookupWindow(window);
-    while (record != nullptr && record->parent != nullptr) {
-        record = LookupWindow(record->parent);
-    }
-    return record;
-}
-
 // The dialog window, with its widget sized and placed from the template but not yet shown.
 std::shared_ptr<PlatformWindow> MakeDialogWindow(const DialogTemplate& dialogTemplate, HWND owner,
                                                  const DialogUnits& units) {

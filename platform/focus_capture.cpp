@@ -59,20 +59,10 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
-namespace {
-std::shared_ptr<PlatformWindow> TopLevelOf(HWND window) {
-    auto record = LookupWindow(window);
-    while (record != nullptr && record->parent != nullptr) {
-        record = LookupWindow(record->parent);
-    }
-    return record != nullptr && !record->destroying ? record : nullptr;
-}
-} // namespace
-
 void ReturnFocusAfterModal(HWND focusBefore, HWND owner) {
     HWND window = IsWindow(focusBefore) ? focusBefore : owner;
     auto top = TopLevelOf(window);
-    if (top == nullptr) {
+    if (top == nullptr || top->destroying) {
         return;
     }
     ActivateNativeWindow(*top);

@@ -16,10 +16,7 @@ namespace {
 constexpr const char* fatalCaption = "Error";
 
 QWidget* OwnerWidgetOf(HWND owner) {
-    auto record = LookupWindow(owner);
-    while (record != nullptr && record->parent != nullptr) {
-        record = LookupWindow(record->parent);
-    }
+    auto record = TopLevelOf(owner);
     return record != nullptr ? record->frameWidget : nullptr;
 }
 

@@ -46,6 +46,14 @@ std::shared_ptr<PlatformWindow> LookupWindow(HWND window) {
     return found == WindowTable().end() ? nullptr : found->second;
 }
 
+std::shared_ptr<PlatformWindow> TopLevelOf(HWND window) {
+    auto record = LookupWindow(window);
+    while (record != nullptr && record->parent != nullptr) {
+        record = LookupWindow(record->parent);
+    }
+    return record;
+}
+
 void RegisterWindowRecord(const std::shared_ptr<PlatformWindow>& record) {
     {
         std::lock_guard<std::mutex> guard(windowTableLock);

@@ -67,6 +67,8 @@ struct PlatformWindow {
 
 // A live window's record, or none; any thread.
 std::shared_ptr<PlatformWindow> LookupWindow(HWND window);
+// The record of the top-level window that holds the window (itself if it is one), or none.
+std::shared_ptr<PlatformWindow> TopLevelOf(HWND window);
 // The record's handle.
 inline HWND HandleOf(PlatformWindow* record) {
     return record;
