@@ -98,10 +98,16 @@ void ExpectDialogTextsFit(HWND dialog, const DialogTemplate& dialogTemplate) {
     }
 }
 
+// The whole program, started once for the suite and ended after it.
+class TextsFit : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { StartProgramSession(); }
+    static void TearDownTestSuite() { EndProgramSession(); }
+};
+
 } // namespace
 
-TEST(TextsFit, EveryDialogControlShowsItsWholeText) {
-    StartProgramSession();
+TEST_F(TextsFit, EveryDialogControlShowsItsWholeText) {
     const int commands[] = {CMD_SETUP, CMD_ABOUT};
     for (SIZE_T d = 0; d < ProgramDialogCount; ++d) {
         const DialogTemplate& dialogTemplate = ProgramDialogs[d];
@@ -112,8 +118,7 @@ TEST(TextsFit, EveryDialogControlShowsItsWholeText) {
     }
 }
 
-TEST(TextsFit, EveryToolbarItemFitsItsBoxClosedAndInItsList) {
-    StartProgramSession();
+TEST_F(TextsFit, EveryToolbarItemFitsItsBoxClosedAndInItsList) {
     const HWND boxes[] = {ToolbarState.SpriteBox, ToolbarState.MassBox, ToolbarState.PlacementBox,
                           ToolbarState.DrawModeBox};
     int unit = (GetDialogBaseUnits() & 0xFFFF) / 4;
