@@ -50,8 +50,8 @@ bool WaylandCompositorAnswers(const char* waylandDisplay, const char* runtimeDir
     if (connection < 0) {
         return false;
     }
-    bool answers = connect(connection, reinterpret_cast<const sockaddr*>(&address),
-                           sizeof address) == 0;
+    bool answers =
+        connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(connection);
     return answers;
 }
