@@ -38,7 +38,9 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM
+# A Wayland socket that no compositor serves: the program falls back to X11.
+export WAYLAND_DISPLAY="$work/no-compositor"
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
