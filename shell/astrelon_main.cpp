@@ -1,23 +1,17 @@
 // The program's entry point: the platform first, then the program itself.
 #include "platform/platform_startup.h"
 #include "platform/window_api.h"
+#include "platform/window_system_choice.h"
 #include "shell/main_window.h"
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-// Without a display to show the window on, say so plainly instead of failing in the toolkit.
-bool DisplayAvailable() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
-           std::getenv("QT_QPA_PLATFORM") != nullptr;
-}
-} // namespace
 
 int main(int argc, char** argv) {
-    if (!DisplayAvailable()) {
+    // Without a display to show the window on, say so plainly instead of failing in the toolkit.
+    if (!ChooseWindowSystem()) {
         std::fprintf(stderr,
-                     "astrelon: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+                     "astrelon: no display found: DISPLAY is not set and no Wayland compositor "
+                     "answers on WAYLAND_DISPLAY.\n"
                      "Start it from a desktop session, or headless with: xvfb-run make run\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
 #include "platform/resources.h"
+#include "platform/termination_signals.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "resources/program_resources.h"
@@ -112,6 +113,8 @@ int RunAstrelon(HINSTANCE instance, int showCommand) {
     if (!StartAstrelon(instance, showCommand)) {
         return 0;
     }
+    // At logout the session asks with SIGTERM: the same end as File Exit.
+    EndProgramOnTerminationSignals(ShellWindows.mainWindow);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

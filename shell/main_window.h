@@ -16,7 +16,8 @@ struct ShellWindowsRecord {
 extern ShellWindowsRecord ShellWindows;
 
 // The program from start-up to the end of its message loop: the quit message's code, or 0 when
-// start-up fails (silently). The platform must have been started.
+// start-up fails (silently). SIGTERM and SIGINT close the main window as File Exit does. The
+// platform must have been started.
 int RunAstrelon(HINSTANCE instance, int showCommand);
 // Start-up without the message loop: the classes, the windows, the first simulation thread, the
 // sprite catalogue and the toolbar, the window shown. FALSE when start-up fails. Tests drive the

@@ -17,12 +17,14 @@ packages=(
     libbenchmark-dev
     qt6-base-dev
     qt6-qpa-plugins
+    qt6-wayland
     fonts-dejavu-core
     xvfb
     xauth
     xdotool
     x11-apps
     openbox
+    weston
 )
 
 missing=()

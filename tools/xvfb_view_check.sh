@@ -29,6 +29,8 @@ fi
 
 program=$2
 shots=$XVFB_CHECK_DIR
+# On the virtual X server even from a Wayland session, where the program would choose Wayland.
+unset WAYLAND_DISPLAY
 "$program" > "$shots/program.out" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2> /dev/null; wait "$pid" 2> /dev/null' EXIT

@@ -48,7 +48,9 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+# A Wayland socket that no compositor serves: the program falls back to X11.
+export WAYLAND_DISPLAY="$work/no-compositor"
 if [ "$mode" = openbox ]; then
     openbox >"$work/openbox.log" 2>&1 &
     wm_pid=$!
