@@ -1,15 +1,25 @@
 // The sprite catalogue's loading, lookup and release.
 #include "display/sprite_catalogue.h"
 
+#include "model/identifiers.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 
 const int SPRITE_BITMAP_IDS[SPRITE_BITMAP_COUNT] = {
-    1, 2, 3, 4, 5, 6, 7, 8, 105, 106, 109, 111, 113, 115, 108, 110, 112, 114, 116};
+    SPRITE_RED,          SPRITE_CYAN,         SPRITE_GREEN,        SPRITE_MAGENTA,
+    SPRITE_WHITE,        SPRITE_GREY,         SPRITE_BLUE,         SPRITE_YELLOW,
+    BITMAP_BALL_MASK,    SPRITE_BITMAP1,      SPRITE_BITMAP2,      SPRITE_BITMAP3,
+    SPRITE_BITMAP4,      SPRITE_BITMAP5,      BITMAP_BITMAP1_MASK, BITMAP_BITMAP2_MASK,
+    BITMAP_BITMAP3_MASK, BITMAP_BITMAP4_MASK, BITMAP_BITMAP5_MASK};
 
 namespace {
 
-constexpr int BALL_MASK_SLOT = 8; // bitmap 105 in load order
+// Slots in load order: a ball's image is its code less one; the pictures' images follow the ball
+// mask, and each picture's mask lies five slots after its image.
+constexpr int BALL_MASK_SLOT = 8;
+constexpr int YELLOW_SLOT = SPRITE_YELLOW - 1;
+constexpr int FIRST_PICTURE_SLOT = 9;
+constexpr int PICTURE_MASK_OFFSET = 5;
 
 // Per bitmap, in load order; written only while loading, on the interface thread.
 HBITMAP bitmaps[SPRITE_BITMAP_COUNT];
@@ -18,6 +28,24 @@ BITMAP descriptions[SPRITE_BITMAP_COUNT];
 
 SpriteEntry EntryOf(int imageSlot, int maskSlot) {
     return SpriteEntry{contexts[imageSlot], contexts[maskSlot], descriptions[imageSlot]};
+}
+
+// The picture's image slot, or -1 for a code that is no picture sprite's.
+int PictureSlot(int spriteCode) {
+    switch (spriteCode) {
+    case SPRITE_BITMAP1:
+        return FIRST_PICTURE_SLOT;
+    case SPRITE_BITMAP2:
+        return FIRST_PICTURE_SLOT + 1;
+    case SPRITE_BITMAP3:
+        return FIRST_PICTURE_SLOT + 2;
+    case SPRITE_BITMAP4:
+        return FIRST_PICTURE_SLOT + 3;
+    case SPRITE_BITMAP5:
+        return FIRST_PICTURE_SLOT + 4;
+    default:
+        return -1;
+    }
 }
 
 } // namespace
@@ -33,28 +61,14 @@ void LoadSpriteCatalogue(HDC reference) {
 }
 
 SpriteEntry LookupSprite(int spriteCode) {
-    switch (spriteCode) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
+    if (spriteCode >= SPRITE_RED && spriteCode <= SPRITE_YELLOW) {
         return EntryOf(spriteCode - 1, BALL_MASK_SLOT);
-    case 106:
-        return EntryOf(9, 14);
-    case 109:
-        return EntryOf(10, 15);
-    case 111:
-        return EntryOf(11, 16);
-    case 113:
-        return EntryOf(12, 17);
-    case 115:
-        return EntryOf(13, 18);
-    default:
-        return EntryOf(7, BALL_MASK_SLOT);
     }
+    int picture = PictureSlot(spriteCode);
+    if (picture >= 0) {
+        return EntryOf(picture, picture + PICTURE_MASK_OFFSET);
+    }
+    return EntryOf(YELLOW_SLOT, BALL_MASK_SLOT);
 }
 
 void ReleaseSpriteCatalogue() {

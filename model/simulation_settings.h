@@ -2,34 +2,9 @@
 // interface thread and the simulation thread share. Initialised with the defaults, never saved.
 #pragma once
 
+#include "model/identifiers.h"
 #include "model/shared_value.h"
 
-// Choice codes: each is the string-table identifier of its display name, so one number serves as
-// string identifier, combo-box item data and stored value.
-constexpr int SPRITE_RED = 1;
-constexpr int SPRITE_CYAN = 2;
-constexpr int SPRITE_GREEN = 3;
-constexpr int SPRITE_MAGENTA = 4;
-constexpr int SPRITE_WHITE = 5;
-constexpr int SPRITE_GREY = 6;
-constexpr int SPRITE_BLUE = 7;
-constexpr int SPRITE_YELLOW = 8;
-constexpr int MASS_LIGHT = 9;
-constexpr int MASS_MEDIUM = 10;
-constexpr int MASS_HEAVY = 11;
-constexpr int PLACEMENT_POINT = 12;
-constexpr int PLACEMENT_VECTOR = 13;
-constexpr int DRAW_ANIMATE = 19;
-constexpr int DRAW_TRAIL = 20;
-
-// The picture sprites' codes are their image bitmaps' identifiers; their display names are the
-// string entries 14 to 18 ("Bitmap1" to "Bitmap5").
-constexpr int SPRITE_BITMAP1 = 106;
-constexpr int SPRITE_BITMAP2 = 109;
-constexpr int SPRITE_BITMAP3 = 111;
-constexpr int SPRITE_BITMAP4 = 113;
-constexpr int SPRITE_BITMAP5 = 115;
-constexpr int STRING_BITMAP1 = 14;
 
 struct ViewOffsetRecord {
     // Pixels added to simulated x when a run is drawn. Default: 0.
@@ -38,7 +13,8 @@ struct ViewOffsetRecord {
     SharedInt y{0};
 };
 
-// Fields in their documented order. Every field is read and written whole by either thread.
+// The choices first, then the stop request, the seven Setup values, the counters, the view
+// offset and the snapshot flag. Every field is read and written whole by either thread.
 struct SimulationSettingsRecord {
     // Placement of the next click in the view: only 13 (Vector mode) draws a velocity. Default: 12.
     SharedInt PlacementMode{PLACEMENT_POINT};

@@ -2,6 +2,7 @@
 // order. The font named here is drawn in the layer's system sans-serif face.
 #include "resources/program_tables.h"
 
+#include "model/identifiers.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 
@@ -17,18 +18,18 @@ constexpr DWORD DEFAULT_BUTTON = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSH
 const DialogControlTemplate SetupControls[] = {
     {BUTTON_CLASS, IDOK, "OK", DEFAULT_BUTTON, 24, 169, 50, 14},
     {BUTTON_CLASS, IDCANCEL, "Cancel", PUSH_BUTTON, 110, 169, 50, 14},
-    {EDIT_CLASS, 101, nullptr, EDIT_FIELD, 105, 11, 51, 12},
-    {EDIT_CLASS, 102, nullptr, EDIT_FIELD, 105, 31, 51, 12},
-    {EDIT_CLASS, 103, nullptr, EDIT_FIELD, 105, 51, 51, 12},
-    {EDIT_CLASS, 104, nullptr, EDIT_FIELD, 105, 71, 51, 12},
-    {EDIT_CLASS, 105, nullptr, EDIT_FIELD, 105, 91, 51, 12},
+    {EDIT_CLASS, IDC_PARTICLE_TARGET, nullptr, EDIT_FIELD, 105, 11, 51, 12},
+    {EDIT_CLASS, IDC_SOFTENING_TERM, nullptr, EDIT_FIELD, 105, 31, 51, 12},
+    {EDIT_CLASS, IDC_STEP_FACTOR, nullptr, EDIT_FIELD, 105, 51, 51, 12},
+    {EDIT_CLASS, IDC_OUTPUT_INTERVAL, nullptr, EDIT_FIELD, 105, 71, 51, 12},
+    {EDIT_CLASS, IDC_DURATION, nullptr, EDIT_FIELD, 105, 91, 51, 12},
     {STATIC_CLASS, IDC_STATIC, "Number of particles", LABEL, 28, 12, 67, 11},
     {STATIC_CLASS, IDC_STATIC, "Accuracy", LABEL, 28, 32, 33, 10},
     {STATIC_CLASS, IDC_STATIC, "Softening parameter", LABEL, 28, 52, 67, 10},
     {STATIC_CLASS, IDC_STATIC, "Time step", LABEL, 28, 72, 38, 11},
     {STATIC_CLASS, IDC_STATIC, "Duration of Simulation", LABEL, 28, 93, 77, 11},
-    {EDIT_CLASS, 1000, nullptr, EDIT_FIELD, 105, 111, 51, 12},
-    {EDIT_CLASS, 1001, nullptr, EDIT_FIELD, 105, 131, 51, 12},
+    {EDIT_CLASS, IDC_MASS_SCALE, nullptr, EDIT_FIELD, 105, 111, 51, 12},
+    {EDIT_CLASS, IDC_SPEED_SCALE, nullptr, EDIT_FIELD, 105, 131, 51, 12},
     {STATIC_CLASS, IDC_STATIC, "Mass Scale Factor", LABEL, 28, 112, 70, 10},
     {STATIC_CLASS, IDC_STATIC, "Speed Scale Factor", LABEL, 28, 134, 70, 9},
 };
@@ -47,10 +48,10 @@ const DialogControlTemplate AboutControls[] = {
 } // namespace
 
 const DialogTemplate ProgramDialogs[] = {
-    {2, "Setup", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    {DIALOG_SETUP, "Setup", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
      "MS Sans Serif", 10, 0, 0, 184, 195, SetupControls,
      sizeof SetupControls / sizeof SetupControls[0]},
-    {106, "About", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SYSMODAL | DS_SETFONT,
+    {DIALOG_ABOUT, "About", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SYSMODAL | DS_SETFONT,
      "MS Sans Serif", 10, 0, 0, 184, 199, AboutControls,
      sizeof AboutControls / sizeof AboutControls[0]},
 };

@@ -1,27 +1,29 @@
 // Menu 1, the main window's menu bar. No item is ever disabled or checked.
 #include "resources/program_tables.h"
 
+#include "model/identifiers.h"
+
 namespace {
 const MenuItemTemplate MainMenuItems[] = {
     {0, "&File", 0},
-    {1, "&Exit", 101},
+    {1, "&Exit", CMD_EXIT},
     {0, "&Configure", 0},
-    {1, "&Setup", 107},
+    {1, "&Setup", CMD_SETUP},
     {0, "&Simulation", 0},
-    {1, "&Suspend", 102},
-    {1, "&Resume", 103},
+    {1, "&Suspend", CMD_SUSPEND},
+    {1, "&Resume", CMD_RESUME},
     {1, nullptr, 0},
-    {1, "&Increase Priority", 104},
-    {1, "&Decrease Priority", 105},
+    {1, "&Increase Priority", CMD_INCREASE_PRIORITY},
+    {1, "&Decrease Priority", CMD_DECREASE_PRIORITY},
     {1, nullptr, 0},
-    {1, "&Create", 109},
-    {1, "&Terminate", 108},
+    {1, "&Create", CMD_CREATE},
+    {1, "&Terminate", CMD_TERMINATE},
     {0, "&About", 0},
-    {1, "&About", 106},
+    {1, "&About", CMD_ABOUT},
 };
 } // namespace
 
 const MenuResource ProgramMenus[] = {
-    {1, MainMenuItems, sizeof MainMenuItems / sizeof MainMenuItems[0]},
+    {MENU_MAIN, MainMenuItems, sizeof MainMenuItems / sizeof MainMenuItems[0]},
 };
 const SIZE_T ProgramMenuCount = 1;

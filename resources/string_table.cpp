@@ -1,10 +1,28 @@
 // The string table: the names of the choices, under the choice codes that stand for them.
 #include "resources/program_tables.h"
 
+#include "model/identifiers.h"
+
 const StringResource ProgramStrings[] = {
-    {1, "Red"},      {2, "Cyan"},        {3, "Green"},        {4, "Magenta"},  {5, "White"},
-    {6, "Grey"},     {7, "Blue"},        {8, "Yellow"},       {9, "Light"},    {10, "Medium"},
-    {11, "Heavy"},   {12, "Point mode"}, {13, "Vector mode"}, {14, "Bitmap1"}, {15, "Bitmap2"},
-    {16, "Bitmap3"}, {17, "Bitmap4"},    {18, "Bitmap5"},     {19, "Animate"}, {20, "Trail mode"},
+    {SPRITE_RED, "Red"},
+    {SPRITE_CYAN, "Cyan"},
+    {SPRITE_GREEN, "Green"},
+    {SPRITE_MAGENTA, "Magenta"},
+    {SPRITE_WHITE, "White"},
+    {SPRITE_GREY, "Grey"},
+    {SPRITE_BLUE, "Blue"},
+    {SPRITE_YELLOW, "Yellow"},
+    {MASS_LIGHT, "Light"},
+    {MASS_MEDIUM, "Medium"},
+    {MASS_HEAVY, "Heavy"},
+    {PLACEMENT_POINT, "Point mode"},
+    {PLACEMENT_VECTOR, "Vector mode"},
+    {STRING_BITMAP1, "Bitmap1"},
+    {STRING_BITMAP1 + 1, "Bitmap2"},
+    {STRING_BITMAP1 + 2, "Bitmap3"},
+    {STRING_BITMAP1 + 3, "Bitmap4"},
+    {STRING_BITMAP1 + 4, "Bitmap5"},
+    {DRAW_ANIMATE, "Animate"},
+    {DRAW_TRAIL, "Trail mode"},
 };
 const SIZE_T ProgramStringCount = sizeof ProgramStrings / sizeof ProgramStrings[0];

@@ -21,7 +21,7 @@ int ClientHeightOf(LPARAM sizeParameter) {
 }
 
 void LayOutMainWindow(HWND toolbar, int clientWidth, int clientHeight) {
-    int verticalBaseUnit = (GetDialogBaseUnits() >> 16) & 0xFFFF;
+    int verticalBaseUnit = HIWORD(static_cast<DWORD>(GetDialogBaseUnits()));
     MainLayout layout = ComputeMainLayout(clientWidth, clientHeight, verticalBaseUnit);
     // The simulation thread draws into the view: it must not meet the view half moved.
     HANDLE thread = SimulationThreadHandle;

@@ -16,8 +16,6 @@
 #include "shell/thread_control.h"
 #include "shell/toolbar.h"
 
-ShellWindowsRecord ShellWindows{};
-
 namespace {
 
 bool RegisterWindowClass(const char* name, WNDPROC procedure, HICON icon, int brush) {
@@ -33,7 +31,7 @@ bool RegisterWindowClass(const char* name, WNDPROC procedure, HICON icon, int br
 }
 
 bool RegisterWindowClasses() {
-    HICON icon = LoadIconA(ShellWindows.instance, MAKEINTRESOURCEA(1));
+    HICON icon = LoadIconA(ShellWindows.instance, MAKEINTRESOURCEA(ICON_MAIN));
     return RegisterWindowClass(MAIN_WINDOW_CLASS, MainWindowProc, icon, BLACK_BRUSH) &&
            RegisterWindowClass(SIMULATION_VIEW_CLASS, SimulationViewProc, nullptr, BLACK_BRUSH) &&
            RegisterWindowClass(TOOLBAR_CLASS, ToolbarWndProc, nullptr, GRAY_BRUSH);
@@ -46,7 +44,7 @@ HWND CreateChild(const char* className) {
 }
 
 void Shutdown() {
-    StopSimulationThread(1);
+    StopSimulationThread(FORCED_EXIT_AT_SHUTDOWN);
     ReleaseSpriteCatalogue();
     PostQuitMessage(0);
 }
@@ -63,7 +61,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         LayOutMainWindow(ShellWindows.toolbar, ClientWidthOf(lParam), ClientHeightOf(lParam));
         return 0;
     case WM_COMMAND:
-        HandleMenuCommand(window, static_cast<int>(wParam & 0xFFFF));
+        HandleMenuCommand(window, static_cast<int>(LOWORD(wParam)));
         return 0;
     case WM_DESTROY:
         Shutdown();
@@ -83,7 +81,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     RunState = RUN_STATE_SUSPENDED;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 
-    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(1));
+    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(MENU_MAIN));
     ShellWindows.mainWindow =
         CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION,
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,

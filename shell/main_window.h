@@ -3,17 +3,11 @@
 #pragma once
 
 #include "platform/window_messages.h"
+#include "shell/shell_windows.h"
 
 inline constexpr char MAIN_WINDOW_CLASS[] = "MainDuz32uzClass";
 inline constexpr char MAIN_WINDOW_CAPTION[] = "Astrelon";
 
-// Written by the interface thread only.
-struct ShellWindowsRecord {
-    HINSTANCE instance;
-    HWND mainWindow;
-    HWND toolbar;
-};
-extern ShellWindowsRecord ShellWindows;
 
 // The program from start-up to the end of its message loop: the quit message's code, or 0 when
 // start-up fails (silently). SIGTERM and SIGINT close the main window as File Exit does. The

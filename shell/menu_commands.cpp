@@ -62,7 +62,7 @@ void TerminateCommand() {
     if (thread == nullptr) {
         return;
     }
-    StopSimulationThread(2);
+    StopSimulationThread(FORCED_EXIT_AT_TERMINATE);
     CloseHandle(thread);
     SimulationThreadHandle = nullptr;
     FreeParticleList();

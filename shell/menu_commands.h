@@ -2,17 +2,9 @@
 // placed particles, the view and the display snapshot.
 #pragma once
 
+#include "model/identifiers.h"
 #include "platform/win32_types.h"
 
-constexpr int CMD_EXIT = 101;
-constexpr int CMD_SUSPEND = 102;
-constexpr int CMD_RESUME = 103;
-constexpr int CMD_INCREASE_PRIORITY = 104;
-constexpr int CMD_DECREASE_PRIORITY = 105;
-constexpr int CMD_ABOUT = 106;
-constexpr int CMD_SETUP = 107;
-constexpr int CMD_TERMINATE = 108;
-constexpr int CMD_CREATE = 109;
 
 // The two warnings, shown in a box owned by the view.
 inline constexpr char WARNING_CAPTION[] = "Warning";

@@ -1,7 +1,7 @@
 #include "shell/program_dialogs.h"
 
 #include "model/memory_blocks.h"
-#include "shell/main_window.h"
+#include "shell/shell_windows.h"
 #include "shell/setup_fields.h"
 
 namespace {
@@ -28,7 +28,7 @@ INT_PTR SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lPara
         ShowSettings(dialog);
         return TRUE;
     case WM_COMMAND:
-        switch (wParam & 0xFFFF) {
+        switch (LOWORD(wParam)) {
         case IDOK:
             StoreSettings(dialog);
             EndDialog(dialog, static_cast<INT_PTR>(wParam));
@@ -57,11 +57,11 @@ INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM /*l
 }
 
 void OpenSetupDialog(HWND owner) {
-    DialogBoxParamA(ShellWindows.instance, MAKEINTRESOURCEA(SETUP_DIALOG), owner, SetupDialogProc,
+    DialogBoxParamA(ShellWindows.instance, MAKEINTRESOURCEA(DIALOG_SETUP), owner, SetupDialogProc,
                     0);
 }
 
 void OpenAboutDialog(HWND owner) {
-    DialogBoxParamA(ShellWindows.instance, MAKEINTRESOURCEA(ABOUT_DIALOG), owner, AboutDialogProc,
+    DialogBoxParamA(ShellWindows.instance, MAKEINTRESOURCEA(DIALOG_ABOUT), owner, AboutDialogProc,
                     0);
 }

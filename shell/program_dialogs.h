@@ -1,10 +1,8 @@
 // The Setup dialog, which shows and changes the seven parameters, and the About dialog.
 #pragma once
 
+#include "model/identifiers.h"
 #include "platform/dialogs.h"
-
-constexpr int SETUP_DIALOG = 2;
-constexpr int ABOUT_DIALOG = 106;
 
 // Each runs its dialog modally, owned by `owner`, and returns when it closes; the result is not
 // used. A run goes on while either is open.

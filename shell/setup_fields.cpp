@@ -8,37 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
+using Settings = SimulationSettingsRecord;
+
 const SetupField SetupFields[SETUP_FIELD_COUNT] = {
-    {101, "Number of particles", true, 0.0},
-    {102, "Accuracy", false, 0.0},
-    {103, "Softening parameter", false, 0.0},
-    {104, "Time step", false, 0.00001},
-    {105, "Duration of Simulation", false, 10000000000.0},
-    {1000, "Mass Scale Factor", false, 1000000.0},
-    {1001, "Speed Scale Factor", false, 10.0},
+    {IDC_PARTICLE_TARGET, "Number of particles", &Settings::ParticleTarget, nullptr, 0.0},
+    {IDC_SOFTENING_TERM, "Accuracy", nullptr, &Settings::SofteningTerm, 0.0},
+    {IDC_STEP_FACTOR, "Softening parameter", nullptr, &Settings::StepFactor, 0.0},
+    {IDC_OUTPUT_INTERVAL, "Time step", nullptr, &Settings::OutputInterval, 0.00001},
+    {IDC_DURATION, "Duration of Simulation", nullptr, &Settings::Duration, 10000000000.0},
+    {IDC_MASS_SCALE, "Mass Scale Factor", nullptr, &Settings::MassScale, 1000000.0},
+    {IDC_SPEED_SCALE, "Speed Scale Factor", nullptr, &Settings::SpeedScale, 10.0},
 };
 
 namespace {
-
-SharedDouble* DoubleSetting(int controlId) {
-    SimulationSettingsRecord& s = SimulationSettings;
-    switch (controlId) {
-    case 102:
-        return &s.SofteningTerm;
-    case 103:
-        return &s.StepFactor;
-    case 104:
-        return &s.OutputInterval;
-    case 105:
-        return &s.Duration;
-    case 1000:
-        return &s.MassScale;
-    case 1001:
-        return &s.SpeedScale;
-    default:
-        return nullptr;
-    }
-}
 
 // The decimal integer at the start of the text, held to the 32-bit range (nine characters
 // always fit, but the conversion must be defined for any text).
@@ -68,19 +50,20 @@ void FormatDouble(double value) {
 } // namespace
 
 void FormatSetupField(const SetupField& field) {
-    if (field.isInteger) {
+    if (field.integerSetting != nullptr) {
         std::snprintf(TextBuffer, sizeof TextBuffer, "%d",
-                      static_cast<int>(SimulationSettings.ParticleTarget));
-    } else if (SharedDouble* setting = DoubleSetting(field.controlId)) {
-        FormatDouble(static_cast<double>(*setting));
+                      static_cast<int>(SimulationSettings.*field.integerSetting));
+    } else {
+        FormatDouble(static_cast<double>(SimulationSettings.*field.doubleSetting));
     }
 }
 
 void StoreSetupField(const SetupField& field, const char* text, int length) {
-    if (field.isInteger) {
-        SimulationSettings.ParticleTarget =
+    if (field.integerSetting != nullptr) {
+        SimulationSettings.*field.integerSetting =
             length > 0 ? TextToInteger(text) : static_cast<int>(field.emptyValue);
-    } else if (SharedDouble* setting = DoubleSetting(field.controlId)) {
-        *setting = length > 0 ? std::strtod(text, nullptr) : field.emptyValue;
+    } else {
+        SimulationSettings.*field.doubleSetting =
+            length > 0 ? std::strtod(text, nullptr) : field.emptyValue;
     }
 }

@@ -4,18 +4,23 @@
 // "Softening parameter" is the step factor.
 #pragma once
 
+#include "model/simulation_settings.h"
+
 constexpr int SETUP_FIELD_COUNT = 7;
 // At most nine characters of a field are read back: a limit of ten with the terminating zero.
 constexpr int SETUP_READ_LIMIT = 10;
 
+// Each field stores into one setting: an integer one (shown with "%d", read as an integer) or a
+// double one (shown with "%g", read as a double); the other member is null.
 struct SetupField {
     int controlId;     // the edit field's identifier in the dialog
     const char* label; // the text of the label beside it
-    bool isInteger;    // shown with "%d" and read as an integer; otherwise "%g" and a double
+    SharedInt SimulationSettingsRecord::*integerSetting;
+    SharedDouble SimulationSettingsRecord::*doubleSetting;
     double emptyValue; // stored when the field is empty
 };
 
-// In the order in which OK reads them: 101, 102, 103, 104, 105, 1000, 1001.
+// In the order in which OK reads them, from "Number of particles" down to "Speed Scale Factor".
 extern const SetupField SetupFields[SETUP_FIELD_COUNT];
 
 // Formats the field's setting into TextBuffer: "%d", or "%g" shortened to fewer significant

@@ -7,6 +7,11 @@
 constexpr int RUN_STATE_RUNNING = 100;
 constexpr int RUN_STATE_SUSPENDED = 200;
 
+// The exit codes of a thread that had to be ended by force, by the program's end and by
+// Terminate; one suspended from the menu is ended with 0.
+constexpr DWORD FORCED_EXIT_AT_SHUTDOWN = 1;
+constexpr DWORD FORCED_EXIT_AT_TERMINATE = 2;
+
 // Written and read on the interface thread only.
 extern int RunState;
 // Stored when a thread is created, not used otherwise.

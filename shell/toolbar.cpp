@@ -35,11 +35,21 @@ struct BoxItem {
     int code;
 };
 
-const BoxItem SpriteItems[] = {{1, 1}, {2, 2},    {3, 3},    {4, 4},    {5, 5},    {6, 6},   {7, 7},
-                               {8, 8}, {14, 106}, {15, 109}, {16, 111}, {17, 113}, {18, 115}};
-const BoxItem MassItems[] = {{9, 9}, {10, 10}, {11, 11}};
-const BoxItem PlacementItems[] = {{12, 12}, {13, 13}};
-const BoxItem DrawModeItems[] = {{19, 19}, {20, 20}};
+// Each choice's name is the string entry of its code; a picture sprite's name is the entry of
+// its "BitmapN".
+const BoxItem SpriteItems[] = {
+    {SPRITE_RED, SPRITE_RED},         {SPRITE_CYAN, SPRITE_CYAN},
+    {SPRITE_GREEN, SPRITE_GREEN},     {SPRITE_MAGENTA, SPRITE_MAGENTA},
+    {SPRITE_WHITE, SPRITE_WHITE},     {SPRITE_GREY, SPRITE_GREY},
+    {SPRITE_BLUE, SPRITE_BLUE},       {SPRITE_YELLOW, SPRITE_YELLOW},
+    {STRING_BITMAP1, SPRITE_BITMAP1}, {STRING_BITMAP1 + 1, SPRITE_BITMAP2},
+    {STRING_BITMAP1 + 2, SPRITE_BITMAP3}, {STRING_BITMAP1 + 3, SPRITE_BITMAP4},
+    {STRING_BITMAP1 + 4, SPRITE_BITMAP5}};
+const BoxItem MassItems[] = {
+    {MASS_LIGHT, MASS_LIGHT}, {MASS_MEDIUM, MASS_MEDIUM}, {MASS_HEAVY, MASS_HEAVY}};
+const BoxItem PlacementItems[] = {{PLACEMENT_POINT, PLACEMENT_POINT},
+                                  {PLACEMENT_VECTOR, PLACEMENT_VECTOR}};
+const BoxItem DrawModeItems[] = {{DRAW_ANIMATE, DRAW_ANIMATE}, {DRAW_TRAIL, DRAW_TRAIL}};
 
 void FillBox(HWND box, const BoxItem* items, int count) {
     for (int k = 0; k < count; ++k) {
@@ -53,8 +63,8 @@ void FillBox(HWND box, const BoxItem* items, int count) {
 
 void CreateBoxes(HWND toolbar) {
     LONG baseUnits = GetDialogBaseUnits();
-    int horizontal = baseUnits & 0xFFFF;
-    int vertical = (baseUnits >> 16) & 0xFFFF;
+    int horizontal = LOWORD(static_cast<DWORD>(baseUnits));
+    int vertical = HIWORD(static_cast<DWORD>(baseUnits));
     HWND* boxes[4] = {&ToolbarState.SpriteBox, &ToolbarState.MassBox, &ToolbarState.PlacementBox,
                       &ToolbarState.DrawModeBox};
     HWND* fields[4] = {&ToolbarState.SpriteField, &ToolbarState.MassField,
@@ -95,7 +105,7 @@ void DrawSpriteItem(const DRAWITEMSTRUCT& item) {
     TEXTMETRICA metrics{};
     GetTextMetricsA(item.hDC, &metrics);
     int y = (item.rcItem.top + item.rcItem.bottom - metrics.tmHeight) / 2;
-    int unit = (GetDialogBaseUnits() & 0xFFFF) / 4;
+    int unit = LOWORD(static_cast<DWORD>(GetDialogBaseUnits())) / 4;
     LRESULT length = SendMessageA(item.hwndItem, CB_GETLBTEXT, item.itemID,
                                   reinterpret_cast<LPARAM>(ItemTextBuffer));
     UINT count = length > 0 ? static_cast<UINT>(length) : 0;
@@ -150,7 +160,7 @@ int ReadBox(HWND box, SharedInt& field, int fallback) {
 }
 
 bool IsToolbarKey(WPARAM key) {
-    return key == 9 || key == 13 || key == 27;
+    return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE;
 }
 
 } // namespace
@@ -205,15 +215,15 @@ LRESULT ToolbarFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     HWND toolbar = ToolbarState.Toolbar;
     switch (message) {
     case WM_KEYDOWN:
-        if (wParam == 9) {
+        if (wParam == VK_TAB) {
             SendMessageA(toolbar, TOOLBAR_NEXT, 0, 0);
             return 0;
         }
-        if (wParam == 13) {
+        if (wParam == VK_RETURN) {
             SendMessageA(toolbar, TOOLBAR_APPLY, 0, 0);
             return 0;
         }
-        if (wParam == 27) {
+        if (wParam == VK_ESCAPE) {
             SendMessageA(toolbar, TOOLBAR_CLEAR, 0, 0);
             return 0;
         }

@@ -165,7 +165,7 @@ TEST_F(MenuCommands, StopDuringTheLastVectorDragEndsTheThreadWithoutARun) {
         void (*carryOut)(HWND mainWindow);
     } cases[] = {
         {"Terminate", [](HWND main) { HandleMenuCommand(main, CMD_TERMINATE); }},
-        {"the program's end", [](HWND) { StopSimulationThread(1); }},
+        {"the program's end", [](HWND) { StopSimulationThread(FORCED_EXIT_AT_SHUTDOWN); }},
     };
     RunHooks.particlesLoaded = [] { runStarted = true; };
     for (const Case& c : cases) {

@@ -43,7 +43,7 @@ class SetupDialog : public SettingsTest {
 
     static INT_PTR Run(const std::function<void(HWND)>& steps) {
         script = steps;
-        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(SETUP_DIALOG), nullptr, ScriptedSetupProc,
+        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(DIALOG_SETUP), nullptr, ScriptedSetupProc,
                                0);
     }
 };

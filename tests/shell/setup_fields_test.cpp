@@ -2,6 +2,8 @@
 
 #include "model/memory_blocks.h"
 #include "model/simulation_settings.h"
+#include "platform/controls.h"
+#include "resources/program_tables.h"
 #include "tests/support/settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,17 +38,17 @@ void StoreTyped(int controlId, const std::string& typed) {
 double Setting(int controlId) {
     const SimulationSettingsRecord& s = SimulationSettings;
     switch (controlId) {
-    case 101:
+    case IDC_PARTICLE_TARGET:
         return s.ParticleTarget;
-    case 102:
+    case IDC_SOFTENING_TERM:
         return s.SofteningTerm;
-    case 103:
+    case IDC_STEP_FACTOR:
         return s.StepFactor;
-    case 104:
+    case IDC_OUTPUT_INTERVAL:
         return s.OutputInterval;
-    case 105:
+    case IDC_DURATION:
         return s.Duration;
-    case 1000:
+    case IDC_MASS_SCALE:
         return s.MassScale;
     default:
         return s.SpeedScale;
@@ -54,18 +57,39 @@ double Setting(int controlId) {
 
 } // namespace
 
-TEST_F(SetupFieldsTest, LabelsPairWithTheirSettingsInReadingOrder) {
-    const int ids[] = {101, 102, 103, 104, 105, 1000, 1001};
-    const char* labels[] = {
-        "Number of particles",    "Accuracy",          "Softening parameter", "Time step",
-        "Duration of Simulation", "Mass Scale Factor", "Speed Scale Factor"};
-    for (int k = 0; k < SETUP_FIELD_COUNT; ++k) {
-        EXPECT_EQ(SetupFields[k].controlId, ids[k]);
-        EXPECT_STREQ(SetupFields[k].label, labels[k]);
+// The table against the dialog's template: its fields in the template's tab order, each with
+// the label that stands beside it in the dialog.
+TEST_F(SetupFieldsTest, FieldsFollowTheDialogTemplateWithTheLabelsBesideThem) {
+    const DialogTemplate* setup = nullptr;
+    for (SIZE_T d = 0; d < ProgramDialogCount; ++d) {
+        if (ProgramDialogs[d].identifier == DIALOG_SETUP) {
+            setup = &ProgramDialogs[d];
+        }
     }
-    StoreTyped(102, "0.5");
+    ASSERT_NE(setup, nullptr);
+    std::vector<const DialogControlTemplate*> edits, labels;
+    for (SIZE_T k = 0; k < setup->controlCount; ++k) {
+        const DialogControlTemplate& control = setup->controls[k];
+        if (std::strcmp(control.className, EDIT_CLASS) == 0) {
+            edits.push_back(&control);
+        } else if (std::strcmp(control.className, STATIC_CLASS) == 0) {
+            labels.push_back(&control);
+        }
+    }
+    ASSERT_EQ(edits.size(), static_cast<std::size_t>(SETUP_FIELD_COUNT));
+    for (int k = 0; k < SETUP_FIELD_COUNT; ++k) {
+        EXPECT_EQ(SetupFields[k].controlId, edits[k]->identifier) << "tab stop " << k;
+        const DialogControlTemplate* beside = labels.front();
+        for (const DialogControlTemplate* label : labels) {
+            if (std::abs(label->y - edits[k]->y) < std::abs(beside->y - edits[k]->y)) {
+                beside = label;
+            }
+        }
+        EXPECT_STREQ(SetupFields[k].label, beside->text);
+    }
+    StoreTyped(IDC_SOFTENING_TERM, "0.5");
     EXPECT_EQ(SimulationSettings.SofteningTerm, 0.5); // "Accuracy" holds the softening term
-    StoreTyped(103, "0.25");
+    StoreTyped(IDC_STEP_FACTOR, "0.25");
     EXPECT_EQ(SimulationSettings.StepFactor, 0.25); // "Softening parameter" the step factor
 }
 
@@ -91,16 +115,16 @@ TEST_F(SetupFieldsTest, TypedTextIsReadAsTheNumberAtItsStart) {
         const char* typed;
         double stored;
     } cases[] = {
-        {101, "   ", 0},                  // spaces are not empty: no number, so 0
-        {101, "12abc", 12},               // the rest is ignored
-        {101, "1e3", 1},                  // an integer field stops at the exponent
-        {101, "123456789012", 123456789}, // only nine characters arrive
-        {101, "-4", -4},
-        {104, "0.00000001", 0}, // ten characters: "0.0000000" arrives
-        {104, "1e3", 1000},
-        {105, "-1", -1},
-        {1000, "abc", 0},
-        {1001, " 2.5x", 2.5},
+        {IDC_PARTICLE_TARGET, "   ", 0},                  // spaces are not empty: no number, so 0
+        {IDC_PARTICLE_TARGET, "12abc", 12},               // the rest is ignored
+        {IDC_PARTICLE_TARGET, "1e3", 1},                  // an integer field stops at the exponent
+        {IDC_PARTICLE_TARGET, "123456789012", 123456789}, // only nine characters arrive
+        {IDC_PARTICLE_TARGET, "-4", -4},
+        {IDC_OUTPUT_INTERVAL, "0.00000001", 0}, // ten characters: "0.0000000" arrives
+        {IDC_OUTPUT_INTERVAL, "1e3", 1000},
+        {IDC_DURATION, "-1", -1},
+        {IDC_MASS_SCALE, "abc", 0},
+        {IDC_SPEED_SCALE, " 2.5x", 2.5},
     };
     for (const Case& c : cases) {
         StoreTyped(c.controlId, c.typed);
@@ -136,7 +160,7 @@ TEST_F(SetupFieldsTest, ShownValuesReadBackAsThemselvesOrTheirRounding) {
         SimulationSettings.MassScale = c.value;
         FormatSetupField(Field(1000));
         EXPECT_STREQ(TextBuffer, c.shown) << c.value;
-        StoreTyped(1000, TextBuffer);
+        StoreTyped(IDC_MASS_SCALE, TextBuffer);
         double stored = SimulationSettings.MassScale;
         if (std::isnan(c.readBack)) {
             EXPECT_TRUE(std::isnan(stored)) << c.value;
@@ -156,7 +180,7 @@ TEST_F(SetupFieldsTest, OkWithoutEditingNeverMovesAValueByMoreThanItsRounding) {
             FormatSetupField(Field(103));
             std::string first = TextBuffer;
             ASSERT_LE(first.size(), static_cast<std::size_t>(SETUP_READ_LIMIT - 1)) << value;
-            StoreTyped(103, first);
+            StoreTyped(IDC_STEP_FACTOR, first);
             double stored = SimulationSettings.StepFactor;
             ASSERT_LE(std::fabs(stored - value), 0.05 * std::fabs(value)) << value << " " << first;
             FormatSetupField(Field(103));

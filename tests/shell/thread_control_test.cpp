@@ -56,7 +56,7 @@ TEST_F(ThreadControl, StartedThreadWaitsAtBelowNormalAndEndsByItselfOnStop) {
     EXPECT_EQ(ExitCode(thread), STILL_ACTIVE); // waiting for particles
 
     auto start = Clock::now();
-    StopSimulationThread(2);
+    StopSimulationThread(FORCED_EXIT_AT_TERMINATE);
     EXPECT_LT(Clock::now() - start, 1000ms); // ended within the first 100 ms
     EXPECT_EQ(SimulationSettings.StopFlag, 1);
     EXPECT_EQ(ExitCode(thread), 0u);
@@ -67,9 +67,9 @@ TEST_F(ThreadControl, RunningThreadThatDoesNotEndIsEndedWithTheForcedCodeAfterIt
     SimulationThreadHandle = CreateThread(nullptr, 0, IgnoreStopRequests, nullptr, 0, nullptr);
     RunState = RUN_STATE_RUNNING;
     auto start = Clock::now();
-    StopSimulationThread(2);
+    StopSimulationThread(FORCED_EXIT_AT_TERMINATE);
     EXPECT_GE(Clock::now() - start, 1100ms);
-    EXPECT_EQ(ExitCode(SimulationThreadHandle), 2u);
+    EXPECT_EQ(ExitCode(SimulationThreadHandle), FORCED_EXIT_AT_TERMINATE);
 }
 
 TEST_F(ThreadControl, ThreadSuspendedFromTheMenuIsEndedAtOnceWithCodeZero) {
@@ -77,13 +77,13 @@ TEST_F(ThreadControl, ThreadSuspendedFromTheMenuIsEndedAtOnceWithCodeZero) {
     SuspendThread(SimulationThreadHandle);
     RunState = RUN_STATE_SUSPENDED;
     auto start = Clock::now();
-    StopSimulationThread(1);
+    StopSimulationThread(FORCED_EXIT_AT_SHUTDOWN);
     EXPECT_LT(Clock::now() - start, 1000ms);
     EXPECT_EQ(ExitCode(SimulationThreadHandle), 0u);
 }
 
 TEST_F(ThreadControl, StopWithoutAThreadOnlySetsTheFlag) {
     SimulationThreadHandle = nullptr;
-    StopSimulationThread(2);
+    StopSimulationThread(FORCED_EXIT_AT_TERMINATE);
     EXPECT_EQ(SimulationSettings.StopFlag, 1);
 }

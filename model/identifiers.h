@@ -1,0 +1,64 @@
+// The program's identifiers, one home for each: the string-table entries (each choice's code is
+// the identifier of its name), the bitmaps (a picture sprite's code is its image bitmap's), the
+// menu, its commands, the dialogs and their controls, and the icon. The resources, the display
+// and the shell all name them from here.
+#pragma once
+
+// Choice codes and the string entries of their names.
+constexpr int SPRITE_RED = 1;
+constexpr int SPRITE_CYAN = 2;
+constexpr int SPRITE_GREEN = 3;
+constexpr int SPRITE_MAGENTA = 4;
+constexpr int SPRITE_WHITE = 5;
+constexpr int SPRITE_GREY = 6;
+constexpr int SPRITE_BLUE = 7;
+constexpr int SPRITE_YELLOW = 8;
+constexpr int MASS_LIGHT = 9;
+constexpr int MASS_MEDIUM = 10;
+constexpr int MASS_HEAVY = 11;
+constexpr int PLACEMENT_POINT = 12;
+constexpr int PLACEMENT_VECTOR = 13;
+constexpr int DRAW_ANIMATE = 19;
+constexpr int DRAW_TRAIL = 20;
+// The names of the five picture sprites, "Bitmap1" to "Bitmap5", are the entries 14 to 18.
+constexpr int STRING_BITMAP1 = 14;
+
+// Bitmaps: each ball's image has its sprite code; the balls share one mask; each picture sprite's
+// code is its image's identifier, and its mask follows it.
+constexpr int BITMAP_BALL_MASK = 105;
+constexpr int SPRITE_BITMAP1 = 106;
+constexpr int BITMAP_BITMAP1_MASK = 108;
+constexpr int SPRITE_BITMAP2 = 109;
+constexpr int BITMAP_BITMAP2_MASK = 110;
+constexpr int SPRITE_BITMAP3 = 111;
+constexpr int BITMAP_BITMAP3_MASK = 112;
+constexpr int SPRITE_BITMAP4 = 113;
+constexpr int BITMAP_BITMAP4_MASK = 114;
+constexpr int SPRITE_BITMAP5 = 115;
+constexpr int BITMAP_BITMAP5_MASK = 116;
+
+// The main window's menu and icon.
+constexpr int MENU_MAIN = 1;
+constexpr int ICON_MAIN = 1;
+
+// Menu commands.
+constexpr int CMD_EXIT = 101;
+constexpr int CMD_SUSPEND = 102;
+constexpr int CMD_RESUME = 103;
+constexpr int CMD_INCREASE_PRIORITY = 104;
+constexpr int CMD_DECREASE_PRIORITY = 105;
+constexpr int CMD_ABOUT = 106;
+constexpr int CMD_SETUP = 107;
+constexpr int CMD_TERMINATE = 108;
+constexpr int CMD_CREATE = 109;
+
+// Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
+constexpr int DIALOG_SETUP = 2;
+constexpr int DIALOG_ABOUT = 106;
+constexpr int IDC_PARTICLE_TARGET = 101;
+constexpr int IDC_SOFTENING_TERM = 102; // labelled "Accuracy"
+constexpr int IDC_STEP_FACTOR = 103;    // labelled "Softening parameter"
+constexpr int IDC_OUTPUT_INTERVAL = 104;
+constexpr int IDC_DURATION = 105;
+constexpr int IDC_MASS_SCALE = 1000;
+constexpr int IDC_SPEED_SCALE = 1001;
