@@ -31,7 +31,7 @@ sanitize: setup
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE e2e
 	cmake -S . -B build-tsan -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threaded -LE e2e
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L 'threaded|golden' -LE e2e
 
 # The soak test alone and for longer: make soak SOAK_SECONDS=3600 [SOAK_SEED=...] (a seed replays).
 SOAK_SECONDS ?= 1200
