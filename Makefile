@@ -6,8 +6,11 @@ CMAKE_GENERATOR ?= Ninja
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = scenario_parser setup_run
+# Warnings are errors in CI's builds.
+WERROR ?= $(if $(CI),ON,OFF)
+CMAKE_OPTIONS = -G "$(CMAKE_GENERATOR)" -DASTRELON_WERROR=$(WERROR)
 
-.PHONY: all setup build run test sanitize soak fuzz bench install format clean
+.PHONY: all setup build run test sanitize soak soak-all fuzz bench install format format-check clean
 
 all: build
 
@@ -15,7 +18,7 @@ setup:
 	@bash tools/setup.sh
 
 build: setup
-	cmake -S . -B build -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B build $(CMAKE_OPTIONS) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -26,10 +29,10 @@ test: build
 
 # AddressSanitizer + UndefinedBehaviorSanitizer for every test, ThreadSanitizer for the threaded ones.
 sanitize: setup
-	cmake -S . -B build-asan -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=address
+	cmake -S . -B build-asan $(CMAKE_OPTIONS) -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=address
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE e2e
-	cmake -S . -B build-tsan -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=thread
+	cmake -S . -B build-tsan $(CMAKE_OPTIONS) -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L 'threaded|golden' -LE e2e
 
@@ -39,11 +42,21 @@ soak: build
 	ASTRELON_SOAK_SECONDS=$(SOAK_SECONDS) $(if $(SOAK_SEED),ASTRELON_SOAK_SEED=$(SOAK_SEED)) \
 	    build/tests/soak/soak_test
 
+# The soak in each configuration that `make test` and `make sanitize` built, for SOAK_SECONDS
+# each (CI: 180); the tests themselves play it for 20 s only.
+soak-all:
+	@for b in build build-asan build-tsan; do \
+	    [ -x $$b/tests/soak/soak_test ] || { echo "soak-all: $$b is not built" >&2; exit 1; }; \
+	    echo "soak: $$b for $(SOAK_SECONDS) s"; \
+	    ASTRELON_SOAK_SECONDS=$(SOAK_SECONDS) $(if $(SOAK_SEED),ASTRELON_SOAK_SEED=$(SOAK_SEED)) \
+	        $$b/tests/soak/soak_test || exit 1; \
+	done
+
 # libFuzzer (clang, AddressSanitizer + UndefinedBehaviorSanitizer) on the scenario parser and on
 # the Setup fields with a short run, each for FUZZ_SECONDS on a scratch copy of its seed corpus,
 # so that the inputs it adds stay out of the repository. Fails on the first finding.
 fuzz: setup
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G "$(CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTRELON_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_OPTIONS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTRELON_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
 	@for t in $(FUZZ_TARGETS); do \
 	    work=build-fuzz/run/$$t; \
@@ -62,9 +75,14 @@ bench: build
 install: build
 	cmake --install build --prefix "$(PREFIX)"
 
+FORMATTED = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+
 format:
-	find model integrator display shell platform tests bench tools -name '*.cpp' -o -name '*.h' \
-	    | xargs -r clang-format -i
+	clang-format -i $(FORMATTED)
+
+# Fails when a source differs from what the repository's .clang-format makes of it.
+format-check: setup
+	clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

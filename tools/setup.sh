@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     g++
     clang
+    clang-format
     libclang-rt-14-dev
     cmake
     ninja-build
