@@ -25,13 +25,11 @@ void HoldBlocksThenFailAllocation(int held, int count, int size) {
 } // namespace
 
 TEST(MemoryBlocksDeathTest, FailedAllocationNamesTheSizeAndTheBlocksHeld) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(HoldBlocksThenFailAllocation(1000, 100, 8), ExitedWithCode(FATAL_APP_EXIT_STATUS),
                 HasSubstr("Attempted to allocate a block of size 800:\nAllocCount=1000\n"));
 }
 
 TEST(MemoryBlocksDeathTest, FailedLockCountsTheBlockItFailedToLock) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto failLock = [] {
         AllocBlock(1, 8);
         AllocBlock(1, 8);
@@ -44,7 +42,6 @@ TEST(MemoryBlocksDeathTest, FailedLockCountsTheBlockItFailedToLock) {
 
 // A product beyond 32 bits, or a negative one, is refused with its true value instead of wrapping.
 TEST(MemoryBlocksDeathTest, OversizedOrNegativeRequestIsAFailedAllocation) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         int count, size;
         const char* message;

@@ -311,7 +311,6 @@ void FatalExitShowingTheBox(FatalWhile when) {
 }
 
 TEST(FatalMessageBox, ShowsTheTextWhateverTheInterfaceThreadIsDoing) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (FatalWhile when : {FatalWhile::OnTheInterfaceThread, FatalWhile::InTheMessageLoop,
                             FatalWhile::Sleeping, FatalWhile::EndingTheOtherThread}) {
         EXPECT_EXIT(FatalExitShowingTheBox(when),

@@ -10,14 +10,12 @@ void PresentOnStandardError(LPCSTR text) { std::fprintf(stderr, "[presented] %s\
 } // namespace
 
 TEST(FatalExitDeathTest, WritesTheTextAndEndsWithItsStatus) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FatalAppExitA(0, "first line\nsecond line"),
                 ::testing::ExitedWithCode(FATAL_APP_EXIT_STATUS),
                 ::testing::HasSubstr("first line\nsecond line\n"));
 }
 
 TEST(FatalExitDeathTest, ShowsTheTextThroughTheInstalledPresenter) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto withPresenter = [] {
         SetFatalMessagePresenter(PresentOnStandardError);
         FatalAppExitA(0, "out of memory");

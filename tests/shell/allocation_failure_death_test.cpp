@@ -68,7 +68,6 @@ void FailTheRunStartDuringAStop(int command) {
 } // namespace
 
 TEST(AllocationFailureDeathTest, PlacementOnTheInterfaceThreadEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string message = "Attempted to allocate a block of size " +
                           std::to_string(sizeof(ParticleRecord)) + ":\nAllocCount=1\n";
     EXPECT_EXIT(FailTheSecondPlacement(), ExitedWithCode(FATAL_APP_EXIT_STATUS),
@@ -76,7 +75,6 @@ TEST(AllocationFailureDeathTest, PlacementOnTheInterfaceThreadEndsTheProgram) {
 }
 
 TEST(AllocationFailureDeathTest, RunStartOnTheSimulationThreadEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Two doubles asked for, with two records and the six display arrays held.
     std::string message = "Attempted to allocate a block of size 16:\nAllocCount=8\n";
     EXPECT_EXIT(FailTheRunStart(), ExitedWithCode(FATAL_APP_EXIT_STATUS),
@@ -84,7 +82,6 @@ TEST(AllocationFailureDeathTest, RunStartOnTheSimulationThreadEndsTheProgram) {
 }
 
 TEST(AllocationFailureDeathTest, RunStartFailingWhileTheProgramStopsStillShowsTheMessage) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The x positions asked for, with two records and the three picture arrays held.
     std::string message = "Attempted to allocate a block of size 16:\nAllocCount=5\n";
     for (int command : {CMD_TERMINATE, CMD_EXIT}) {
