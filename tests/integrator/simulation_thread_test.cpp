@@ -10,6 +10,7 @@
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
 #include "tests/integrator/integrator_fixture.h"
+#include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@ void CountFrame() {
 }
 void CountWriteBack() {
     writeBacks.fetch_add(1);
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit = 10s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 DWORD ExitCode(HANDLE thread) {
