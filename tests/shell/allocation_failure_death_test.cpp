@@ -1,5 +1,5 @@
 // A block that cannot be had, in the whole program: the fatal message on standard error and in a
-// message box, then the documented exit status; from the interface thread (a placement) and from
+// message box, then the fatal exit status; from the interface thread (a placement) and from
 // the simulation thread (a run's start). Each failure is aimed at one thread's allocation, so it
 // falls on the intended block whatever the other thread does meanwhile.
 #include "integrator/run_hooks.h"
