@@ -1,0 +1,283 @@
+// The standard control classes and the toolkit widget behind each control: combo boxes, edit
+// fields, push buttons and static labels, placed in their parent's client widget.
+#include "platform/backend/control_widgets.h"
+#include "platform/control_metrics.h"
+#include "platform/core/interface_thread.h"
+#include "platform/backend/key_routing.h"
+#include "platform/message_loop.h"
+#include "platform/backend/system_font.h"
+#include "platform/core/window_internal.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+
+namespace {
+
+// Makes the window the focus window when the toolkit gives its widget the focus. Deferred to
+// the task queue, outside the toolkit's focus handling, and dropped if the focus moved on.
+class NativeFocusFollower : public QObject {
+  public:
+    NativeFocusFollower(HWND window, QObject* parent) : QObject(parent), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QWidget> widget = qobject_cast<QWidget*>(watched);
+            HWND window = window_;
+            RunOnInterfaceThread([widget, window] {
+                if (widget != nullptr && widget->hasFocus() && GetFocus() != window &&
+                    IsWindow(window)) {
+                    SetFocus(window);
+                }
+            });
+        }
+        return false;
+    }
+
+  private:
+    HWND window_;
+};
+
+// An edit field on its own: its keys go through its window procedure first.
+class EditWidget : public QLineEdit, public KeyRouting {
+  public:
+    EditWidget(HWND window, QWidget* parent) : QLineEdit(parent), window_(window) {}
+
+  protected:
+    bool event(QEvent* event) override {
+        return TakeKey(window_, event) || QLineEdit::event(event);
+    }
+
+  private:
+    HWND window_;
+};
+
+Qt::FocusPolicy FocusPolicyOf(DWORD style) {
+    return (style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+QWidget* MakeEdit(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
+    auto* edit = new EditWidget(HandleOf(record.get()), parent);
+    edit->setFrame((record->style & WS_BORDER) != 0);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edit->setText(QString::fromLatin1(record->text.c_str()));
+    edit->setFocusPolicy(FocusPolicyOf(record->style));
+    return edit;
+}
+
+QWidget* MakeButton(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(record->text.c_str()), parent);
+    button->setDefault((record->style & 0xF) == BS_DEFPUSHBUTTON);
+    button->setFocusPolicy(FocusPolicyOf(record->style));
+    HWND handle = HandleOf(record.get());
+    // Posted, so that the command is handled by the loop and not inside the click.
+    QObject::connect(button, &QPushButton::clicked, [handle] {
+        auto self = LookupWindow(handle);
+        if (self != nullptr && !self->destroying) {
+            PostMessageA(self->parent, WM_COMMAND,
+                         static_cast<WPARAM>(self->childId & 0xFFFF) |
+                             (static_cast<WPARAM>(BN_CLICKED) << 16),
+                         reinterpret_cast<LPARAM>(handle));
+        }
+    });
+    return button;
+}
+
+Qt::Alignment AlignmentOfStatic(DWORD style) {
+    switch (style & 0x3) {
+    case SS_CENTER:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case SS_RIGHT:
+        return Qt::AlignRight | Qt::AlignTop;
+    default:
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+QWidget* MakeStatic(const std::shared_ptr<PlatformWindow>& record, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(record->text.c_str()), parent);
+    label->setAlignment(AlignmentOfStatic(record->style));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true); // a label breaks its lines between words
+    return label;
+}
+
+// A combo box shows its closed height; its list opens whole, up to this many items, whatever
+// height the box was given, as the system's lists do.
+int ClosedComboHeight(QComboBox& combo) {
+    return combo.sizeHint().height();
+}
+constexpr int LIST_ITEMS_SHOWN = 30;
+
+} // namespace
+
+void RegisterStandardControlClasses() {
+    struct StandardClass {
+        const char* name;
+        WNDPROC procedure;
+        ControlKind kind;
+    };
+    const StandardClass classes[] = {{COMBOBOX_CLASS, ComboBoxProc, ControlKind::ComboBox},
+                                     {EDIT_CLASS, EditFieldProc, ControlKind::Edit},
+                                     {BUTTON_CLASS, DefWindowProcA, ControlKind::Button},
+                                     {STATIC_CLASS, DefWindowProcA, ControlKind::Static},
+                                     {DIALOG_CLASS, DialogWindowProc, ControlKind::Dialog}};
+    for (const StandardClass& standard : classes) {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = standard.procedure;
+        windowClass.lpszClassName = standard.name;
+        RegisterControlClass(windowClass, standard.kind);
+    }
+}
+
+void CreateControlWidgets(const std::shared_ptr<PlatformWindow>& record) {
+    auto parent = LookupWindow(record->parent);
+    QWidget* parentWidget = parent != nullptr ? parent->clientWidget : nullptr;
+    if (record->controlKind == ControlKind::Edit && parent != nullptr &&
+        parent->controlKind == ControlKind::ComboBox) {
+        // A combo box's edit field is the combo box's own line edit, reached through it.
+        record->frameWidget = nullptr;
+        record->clientWidget = parent->clientWidget;
+        return;
+    }
+    QWidget* widget = nullptr;
+    switch (record->controlKind) {
+    case ControlKind::ComboBox:
+        widget = MakeComboWidget(record, parentWidget);
+        break;
+    case ControlKind::Edit:
+        widget = MakeEdit(record, parentWidget);
+        FollowNativeFocus(widget, HandleOf(record.get()));
+        break;
+    case ControlKind::Button:
+        widget = MakeButton(record, parentWidget);
+        FollowNativeFocus(widget, HandleOf(record.get()));
+        break;
+    default:
+        widget = MakeStatic(record, parentWidget);
+        break;
+    }
+    widget->setFont(SystemFontCopy());
+    widget->hide();
+    record->frameWidget = widget;
+    record->clientWidget = widget;
+    PlaceControlWidgets(*record);
+}
+
+void PlaceControlWidgets(PlatformWindow& record) {
+    if (record.frameWidget == nullptr) {
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(record.frameWidget)) {
+        int closed = ClosedComboHeight(*combo);
+        combo->setGeometry(record.x, record.y, record.width, closed);
+        combo->setMaxVisibleItems(LIST_ITEMS_SHOWN);
+        return;
+    }
+    record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);
+}
+
+QLineEdit* LineEditOf(const PlatformWindow& record) {
+    if (auto* combo = qobject_cast<QComboBox*>(record.clientWidget)) {
+        return combo->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(record.clientWidget);
+}
+
+void FollowNativeFocus(QWidget* widget, HWND window) {
+    widget->installEventFilter(new NativeFocusFollower(window, widget));
+}
+
+void CentreOverOwner(QWidget* dialog, QWidget* owner) {
+    dialog->adjustSize();
+    QRect over = owner != nullptr ? owner->frameGeometry() : QRect();
+    if (over.isEmpty()) {
+        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+        over = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 0, 0);
+    }
+    QPoint corner = over.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
+    dialog->move(std::max(corner.x(), over.left()), std::max(corner.y(), over.top()));
+}
+
+namespace {
+
+RECT RectOf(const QRect& area) {
+    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+// A line edit's text area: its contents less its text margins and the margins it keeps itself
+// around the text (two pixels across, one down).
+QRect LineEditTextArea(QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                    &option, &edit)
+                                       : 0;
+    QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    QMargins margins = edit.textMargins();
+    return contents.marginsRemoved(margins).adjusted(2, 1, -2, -1);
+}
+
+} // namespace
+
+BOOL GetControlTextRect(HWND control, RECT* area) {
+    auto record = LookupWindow(control);
+    if (record == nullptr || area == nullptr || record->clientWidget == nullptr) {
+        return FALSE;
+    }
+    QWidget* widget = record->clientWidget;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        *area = RectOf(label->contentsRect());
+        return TRUE;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        *area = RectOf(button->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
+                                                        button));
+        return TRUE;
+    }
+    if (QLineEdit* edit = LineEditOf(*record)) {
+        QRect text = LineEditTextArea(*edit);
+        if (edit != widget) { // a combo box's edit field, placed inside the box
+            text.translate(edit->geometry().topLeft());
+        }
+        *area = RectOf(text);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL GetComboListItemRects(HWND combo, RECT* item, RECT* text) {
+    auto record = LookupWindow(combo);
+    auto* box = record != nullptr ? qobject_cast<QComboBox*>(record->clientWidget) : nullptr;
+    if (box == nullptr || box->count() == 0 || item == nullptr || text == nullptr) {
+        return FALSE;
+    }
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QRect first = view->visualRect(box->model()->index(0, 0));
+    box->hidePopup();
+    *item = RectOf(first);
+    if (record->style & CBS_OWNERDRAWFIXED) {
+        *text = *item;
+        return TRUE;
+    }
+    // An item view's text keeps the focus frame's margin and one pixel on each side.
+    int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    *text = RectOf(first.adjusted(margin, 0, -margin, 0));
+    return TRUE;
+}

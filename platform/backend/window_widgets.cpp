@@ -1,0 +1,476 @@
+// The toolkit's widgets behind each window: a frame (the window's rectangle and its border;
+// for a top-level window, the native window) and a client widget that shows the window's
+// pixels and turns the toolkit's input and size events into the window's messages.
+#include "platform/backend/control_widgets.h"
+#include "platform/backend/first_paint_report.h"
+#include "platform/backend/icon_record.h"
+#include "platform/backend/key_routing.h"
+#include "platform/message_loop.h"
+#include "platform/simulated_input.h"
+#include "platform/core/window_internal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+WPARAM KeyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    WPARAM state = 0;
+    state |= (buttons & Qt::LeftButton) ? MK_LBUTTON : 0;
+    state |= (buttons & Qt::RightButton) ? MK_RBUTTON : 0;
+    state |= (buttons & Qt::MiddleButton) ? MK_MBUTTON : 0;
+    state |= (modifiers & Qt::ShiftModifier) ? MK_SHIFT : 0;
+    state |= (modifiers & Qt::ControlModifier) ? MK_CONTROL : 0;
+    return state;
+}
+
+WORD SignedHalf(int value) {
+    return static_cast<WORD>(static_cast<std::int16_t>(std::clamp(value, -32768, 32767)));
+}
+
+struct KeyPair {
+    int qtKey;
+    WPARAM virtualKey;
+};
+constexpr KeyPair keyTable[] = {
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},      {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},    {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},  {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Delete, VK_DELETE},
+};
+
+WPARAM VirtualKeyOf(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+        return static_cast<WPARAM>(qtKey);
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+        return VK_F1 + static_cast<WPARAM>(qtKey - Qt::Key_F1);
+    }
+    for (const auto& pair : keyTable) {
+        if (pair.qtKey == qtKey) {
+            return pair.virtualKey;
+        }
+    }
+    return 0;
+}
+
+int QtKeyOf(WPARAM virtualKey) {
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
+        return static_cast<int>(virtualKey);
+    }
+    for (const auto& pair : keyTable) {
+        if (pair.virtualKey == virtualKey) {
+            return pair.qtKey;
+        }
+    }
+    return Qt::Key_unknown;
+}
+
+} // namespace
+
+WPARAM VirtualKeyFromQt(int qtKey) {
+    return VirtualKeyOf(qtKey);
+}
+int QtKeyFromVirtual(WPARAM virtualKey) {
+    return QtKeyOf(virtualKey);
+}
+
+namespace {
+
+// The toolkit splits the drawing of an image of many rows among worker threads of its own,
+// whose hand-offs the thread checker cannot see (it reports them as races on the pixels and on
+// the toolkit's own data); an image of this many rows at most it draws on the calling thread.
+constexpr int BAND_ROWS = 64;
+
+// Copies the area of the surface to the painter in bands of at most BAND_ROWS rows, each an
+// image over the surface's own pixels.
+void DrawInBands(QPainter& painter, const PixelSurface& surface, const QRect& area) {
+    for (int top = area.top(); top <= area.bottom(); top += BAND_ROWS) {
+        int rows = std::min(BAND_ROWS, area.bottom() + 1 - top);
+        const auto* first = reinterpret_cast<const uchar*>(
+            surface.pixels.data() + static_cast<std::size_t>(top) * surface.width + area.left());
+        QImage band(first, area.width(), rows, surface.width * 4, QImage::Format_RGB32);
+        painter.drawImage(QPoint(area.left(), top), band);
+    }
+}
+
+class ClientWidget : public QWidget {
+  public:
+    ClientWidget(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    HWND Window() const { return window_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        auto record = LookupWindow(window_);
+        QPainter painter(this);
+        if (record == nullptr) {
+            painter.fillRect(event->rect(), Qt::black);
+            return;
+        }
+        PixelSurface& surface = *record->surface;
+        std::shared_lock<std::shared_mutex> reading(surface.lock);
+        QRect whole(0, 0, surface.width, surface.height);
+        for (const QRect& area : event->region()) {
+            QRect inside = area.intersected(whole);
+            if (!inside.isEmpty()) {
+                DrawInBands(painter, surface, inside);
+            }
+            QRegion outside = QRegion(area).subtracted(QRegion(whole));
+            for (const QRect& rest : outside) {
+                painter.fillRect(rest, Qt::black);
+            }
+        }
+        ReportFirstPaint();
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        auto record = LookupWindow(window_);
+        if (record == nullptr || record->parent != nullptr || record->destroying ||
+            window()->isMinimized()) {
+            return; // child windows take their size from MoveWindow
+        }
+        ApplyClientSize(record, width(), height(),
+                        window()->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, true);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { Mouse(event, true); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { Mouse(event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
+    void mouseMoveEvent(QMouseEvent* event) override { Deliver(WM_MOUSEMOVE, event); }
+    void keyPressEvent(QKeyEvent* event) override { Key(event); }
+    void keyReleaseEvent(QKeyEvent* event) override { Key(event); }
+    bool focusNextPrevChild(bool) override { return false; } // Tab is a key like any other
+
+  private:
+    void Mouse(QMouseEvent* event, bool down) {
+        switch (event->button()) {
+        case Qt::LeftButton:
+            Deliver(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, event);
+            break;
+        case Qt::RightButton:
+            Deliver(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, event);
+            break;
+        case Qt::MiddleButton:
+            Deliver(down ? WM_MBUTTONDOWN : WM_MBUTTONUP, event);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // To the window under the pointer, or to the capturing window in its own coordinates.
+    void Deliver(UINT message, QMouseEvent* event) {
+        HWND target = window_;
+        QPoint position = event->position().toPoint();
+        HWND capture = GetCapture();
+        if (capture != nullptr && capture != window_) {
+            auto record = LookupWindow(capture);
+            if (record != nullptr && record->clientWidget != nullptr) {
+                target = capture;
+                position = record->clientWidget->mapFromGlobal(event->globalPosition().toPoint());
+            }
+        }
+        PostInputMessage(target, message, KeyStateOf(event->buttons(), event->modifiers()),
+                         MAKELPARAM(SignedHalf(position.x()), SignedHalf(position.y())), 0);
+    }
+
+    // To the window with the focus, or to this one when none of ours has it. A replayed key that
+    // a control's widget left alone arrives here on its way up, and was a message already.
+    void Key(QKeyEvent* event) {
+        if (ReplayingKey()) {
+            return;
+        }
+        HWND target = FocusWindow();
+        if (LookupWindow(target) == nullptr) {
+            target = window_;
+        }
+        PostKeyAsMessage(target, *event);
+    }
+
+    HWND window_;
+};
+
+class FrameWidget : public QWidget {
+  public:
+    FrameWidget(HWND window, QWidget* parent) : QWidget(parent), window_(window) {}
+    ClientWidget* client = nullptr;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        auto record = LookupWindow(window_);
+        if (record != nullptr && record->border > 0) {
+            QPainter painter(this);
+            painter.setPen(Qt::black);
+            painter.drawRect(0, 0, width() - 1, height() - 1);
+        }
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore(); // the program decides, through WM_CLOSE
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+    }
+
+    void changeEvent(QEvent* event) override {
+        auto record = LookupWindow(window_);
+        if (record != nullptr && record->parent == nullptr && !record->destroying) {
+            if (event->type() == QEvent::WindowStateChange) {
+                if (isMinimized()) {
+                    ApplyClientSize(record, 0, 0, SIZE_MINIMIZED, true);
+                } else if (client != nullptr) {
+                    ApplyClientSize(record, client->width(), client->height(),
+                                    isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, true);
+                }
+            } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+                // An activated window takes the focus unless one of its own windows has it.
+                HWND focus = FocusWindow();
+                auto focused = LookupWindow(focus);
+                while (focused != nullptr && focused->parent != nullptr) {
+                    focused = LookupWindow(focused->parent);
+                }
+                if (focused == nullptr || focused.get() != record.get()) {
+                    SetFocus(window_);
+                }
+            }
+        }
+        QWidget::changeEvent(event);
+    }
+
+  private:
+    HWND window_;
+};
+
+// The widget that takes a window's input: the client widget, or a control's own widget.
+QWidget* ClientOf(HWND window) {
+    auto record = LookupWindow(window);
+    return record != nullptr ? record->clientWidget : nullptr;
+}
+
+} // namespace
+
+void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, int y) {
+    HWND handle = HandleOf(record.get());
+    if (record->controlKind != ControlKind::None) {
+        CreateControlWidgets(record);
+        return;
+    }
+    if (record->parent == nullptr) {
+        auto* frame = new FrameWidget(handle, nullptr);
+        frame->setWindowTitle(QString::fromLatin1(record->text.c_str()));
+        if (record->windowClass->icon != nullptr) {
+            frame->setWindowIcon(NativeIconOf(record->windowClass->icon));
+        }
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        if (record->menu != nullptr) {
+            layout->setMenuBar(CreateNativeMenuBar(handle, record->menu, frame));
+        }
+        frame->client = new ClientWidget(handle, frame);
+        layout->addWidget(frame->client);
+        frame->resize(record->width, record->height);
+        if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) {
+            frame->move(x, y);
+        }
+        record->frameWidget = frame;
+        record->clientWidget = frame->client;
+        return;
+    }
+    auto parent = LookupWindow(record->parent);
+    auto* frame = new FrameWidget(handle, parent->clientWidget);
+    frame->client = new ClientWidget(handle, frame);
+    frame->hide();
+    record->frameWidget = frame;
+    record->clientWidget = frame->client;
+    PlaceNativeWidgets(*record);
+}
+
+void PlaceNativeWidgets(PlatformWindow& record) {
+    if (record.frameWidget == nullptr) {
+        return;
+    }
+    if (record.controlKind != ControlKind::None) {
+        PlaceControlWidgets(record);
+        return;
+    }
+    if (record.parent == nullptr) {
+        record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);
+        return;
+    }
+    record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);
+    record.clientWidget->setGeometry(record.border, record.border,
+                                     std::max<LONG>(record.width - 2 * record.border, 0),
+                                     std::max<LONG>(record.height - 2 * record.border, 0));
+}
+
+void ShowNativeWidgets(PlatformWindow& record, int command) {
+    if (record.frameWidget == nullptr) {
+        return;
+    }
+    if (record.parent != nullptr) {
+        record.frameWidget->show();
+        return;
+    }
+    switch (command) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        record.frameWidget->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        record.frameWidget->showMaximized();
+        break;
+    default:
+        record.frameWidget->show();
+        break;
+    }
+    // A shown top-level window becomes the active one and takes the keyboard, also where no
+    // window manager hands out the focus.
+    if (command != SW_SHOWNOACTIVATE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE) {
+        record.frameWidget->activateWindow();
+    }
+}
+
+void HideNativeWidgets(PlatformWindow& record) {
+    if (record.frameWidget != nullptr) {
+        record.frameWidget->hide();
+    }
+}
+
+void DestroyNativeWidgets(PlatformWindow& record) {
+    if (record.frameWidget != nullptr) {
+        record.frameWidget->hide();
+        record.frameWidget->deleteLater();
+        record.frameWidget = nullptr;
+        record.clientWidget = nullptr;
+    }
+}
+
+void LaidOutClientSize(PlatformWindow& record, LONG& width, LONG& height) {
+    width = 0;
+    height = 0;
+    if (record.frameWidget == nullptr) {
+        return;
+    }
+    if (record.frameWidget->layout() != nullptr) {
+        record.frameWidget->layout()->activate();
+    }
+    width = record.clientWidget->width();
+    height = record.clientWidget->height();
+}
+
+void GiveNativeFocus(PlatformWindow& record) {
+    if (record.clientWidget != nullptr) {
+        record.clientWidget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ActivateNativeWindow(PlatformWindow& record) {
+    if (record.frameWidget != nullptr && record.frameWidget->isVisible()) {
+        record.frameWidget->activateWindow();
+    }
+}
+
+void GrabNativeMouse(PlatformWindow& record, bool grab) {
+    if (record.clientWidget == nullptr) {
+        return;
+    }
+    // Platforms without a pointer (offscreen) cannot grab; capture still redirects our input.
+    QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        return;
+    }
+    if (grab && record.clientWidget->isVisible()) {
+        record.clientWidget->grabMouse();
+    } else if (!grab) {
+        record.clientWidget->releaseMouse();
+    }
+}
+
+void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState) {
+    QWidget* client = ClientOf(window);
+    if (client == nullptr) {
+        return;
+    }
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        type = QEvent::MouseButtonPress;
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        break;
+    default:
+        break;
+    }
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+        button = Qt::LeftButton;
+    } else if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) {
+        button = Qt::RightButton;
+    } else if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) {
+        button = Qt::MiddleButton;
+    }
+    Qt::MouseButtons buttons;
+    buttons.setFlag(Qt::LeftButton, (keyState & MK_LBUTTON) != 0);
+    buttons.setFlag(Qt::RightButton, (keyState & MK_RBUTTON) != 0);
+    buttons.setFlag(Qt::MiddleButton, (keyState & MK_MBUTTON) != 0);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (keyState & MK_SHIFT) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (keyState & MK_CONTROL) != 0);
+    QPointF local(x, y);
+    QMouseEvent event(type, local, client->mapToGlobal(local), button, buttons, modifiers);
+    QApplication::sendEvent(client, &event);
+}
+
+void SimulateKeyInput(HWND window, UINT message, WPARAM virtualKey, char character, bool shift,
+                      bool control) {
+    QWidget* client = ClientOf(window);
+    if (client == nullptr) {
+        return;
+    }
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, shift);
+    modifiers.setFlag(Qt::ControlModifier, control);
+    int key = QtKeyOf(virtualKey);
+    if (key == Qt::Key_Tab && shift) {
+        key = Qt::Key_Backtab; // as the toolkit reports Shift+Tab
+    }
+    QString text = character != 0 ? QString(QChar::fromLatin1(character)) : QString();
+    QKeyEvent event(message == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress, key, modifiers,
+                    text);
+    QApplication::sendEvent(client, &event);
+}
+
+void SimulateUserResize(HWND window, int width, int height) {
+    auto record = LookupWindow(window);
+    if (record != nullptr && record->parent == nullptr && record->frameWidget != nullptr) {
+        record->frameWidget->resize(width, height);
+    }
+}
+
+void SimulateCloseRequest(HWND window) {
+    auto record = LookupWindow(window);
+    if (record != nullptr && record->parent == nullptr && record->frameWidget != nullptr) {
+        record->frameWidget->close();
+    }
+}
