@@ -26,6 +26,12 @@ void Wake(ThreadRecord* record) {
     }
 }
 
+// Whether `record` is the serving thread's and a message waits for it: its waits break off then.
+bool FatalMessageWaitsFor(const ThreadRecord& record) {
+    return &record == server.load() && handedOver.load(std::memory_order_acquire) &&
+           !beingShown.load();
+}
+
 } // namespace
 
 void ServeFatalMessagesOnThisThread(void (*show)(const char* text)) {
@@ -33,6 +39,7 @@ void ServeFatalMessagesOnThisThread(void (*show)(const char* text)) {
     static auto* kept = new std::shared_ptr<ThreadRecord>(CurrentThreadRecord());
     showMessage.store(show);
     server.store(kept->get());
+    BreakPlatformWaitsFor(FatalMessageWaitsFor, ServeHandedOverFatalMessage);
 }
 
 bool HandOverFatalMessage(const char* message) {
@@ -67,9 +74,4 @@ void ServeHandedOverFatalMessage() {
     }
     showMessage.load()(text);
     std::_Exit(FATAL_APP_EXIT_STATUS);
-}
-
-bool FatalMessageWaitsFor(const ThreadRecord& record) {
-    return &record == server.load() && handedOver.load(std::memory_order_acquire) &&
-           !beingShown.load();
 }

@@ -1,10 +1,8 @@
 // A fatal message raised on a thread that cannot show message boxes goes to the one that can (the
 // interface thread), which shows it and ends the process, whatever it is doing then: in its
 // message loop or a modal loop (a queued task), or in one of the layer's waits (Sleep, a forced
-// end or a suspension of another thread), which break off for it.
+// end or a suspension of another thread), which break off for it (BreakPlatformWaitsFor).
 #pragma once
-
-struct ThreadRecord;
 
 // Makes the calling thread the one that shows handed-over fatal messages, with `show`.
 void ServeFatalMessagesOnThisThread(void (*show)(const char* text));
@@ -19,5 +17,3 @@ bool HandOverFatalMessage(const char* text);
 // On the serving thread: shows a handed-over message and ends the process. Returns at once when
 // there is none, or when it is being shown already (further up this thread's stack).
 void ServeHandedOverFatalMessage();
-// Whether `record` is the serving thread's and a message waits for it: its waits break off then.
-bool FatalMessageWaitsFor(const ThreadRecord& record);

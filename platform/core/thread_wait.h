@@ -18,3 +18,8 @@ bool WaitAtSafePoint(const std::function<bool()>& ready, long timeoutMs);
 
 // Makes a thread in WaitAtSafePoint test its condition again.
 void WakeThreadRecord(const std::shared_ptr<ThreadRecord>& thread);
+
+// Work that a thread's platform waits do not sleep through: while due(waiter) holds for the
+// waiting thread, its wait (WaitAtSafePoint, or a forced end of another thread) lets go of its
+// lock and calls serve(). Set once, by whoever must reach a thread wherever it waits.
+void BreakPlatformWaitsFor(bool (*due)(const ThreadRecord& waiter), void (*serve)());

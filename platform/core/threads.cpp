@@ -1,7 +1,7 @@
-// Thread objects and their safe points, over one record per thread (thread_record.h).
+// Thread objects and their safe points, over one record per thread (thread_record.h). Implements
+// platform/threads.h, and the core's thread_wait.h and thread_end.h.
 #include "platform/threads.h"
 
-#include "platform/core/fatal_handover.h"
 #include "platform/core/thread_end.h"
 #include "platform/core/thread_record.h"
 #include "platform/core/thread_wait.h"
@@ -38,6 +38,21 @@ constexpr int MAX_THREAD_END_RELEASES = 4;
 constinit std::atomic<void (*)()> threadEndReleases[MAX_THREAD_END_RELEASES]{};
 
 thread_local std::shared_ptr<ThreadRecord> currentRecord;
+
+// What breaks the platform waits (BreakPlatformWaitsFor); `serve` is set before `due`.
+std::atomic<bool (*)(const ThreadRecord&)> waitBreakerDue{nullptr};
+std::atomic<void (*)()> waitBreakerServe{nullptr};
+
+bool WaitBreakerDue(const ThreadRecord& waiter) {
+    bool (*due)(const ThreadRecord&) = waitBreakerDue.load();
+    return due != nullptr && due(waiter);
+}
+
+void ServeWaitBreaker() {
+    if (void (*serve)() = waitBreakerServe.load()) {
+        serve();
+    }
+}
 
 const int processBaseNice = getpriority(PRIO_PROCESS, 0);
 
@@ -169,10 +184,10 @@ bool WaitAtSafePoint(const std::function<bool()>& ready, long timeoutMs) {
     record.changed.notify_all();
     bool isReady = false;
     while (!record.terminateRequested) {
-        if (FatalMessageWaitsFor(record)) {
+        if (WaitBreakerDue(record)) {
             record.inPlatformWait = false;
             held.unlock();
-            ServeHandedOverFatalMessage();
+            ServeWaitBreaker();
             held.lock();
             record.inPlatformWait = true;
             continue;
@@ -191,6 +206,11 @@ bool WaitAtSafePoint(const std::function<bool()>& ready, long timeoutMs) {
     record.inPlatformWait = false;
     HoldWhileSuspended(record, held);
     return isReady;
+}
+
+void BreakPlatformWaitsFor(bool (*due)(const ThreadRecord& waiter), void (*serve)()) {
+    waitBreakerServe.store(serve);
+    waitBreakerDue.store(due);
 }
 
 void WakeThreadRecord(const std::shared_ptr<ThreadRecord>& thread) {
@@ -281,14 +301,15 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
         held.unlock();
         throw ThreadTermination{};
     }
-    // A thread that has handed a fatal message over to this one waits for it and never ends.
+    // A thread that has handed work over to this one (a fatal message) waits for it and never
+    // ends.
     for (;;) {
-        target->changed.wait(held, [&] { return target->finished || FatalMessageWaitsFor(*self); });
+        target->changed.wait(held, [&] { return target->finished || WaitBreakerDue(*self); });
         if (target->finished) {
             return TRUE;
         }
         held.unlock();
-        ServeHandedOverFatalMessage();
+        ServeWaitBreaker();
         held.lock();
     }
 }
