@@ -7,7 +7,7 @@
 #include "platform/backend/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/backend/system_font.h"
-#include "platform/core/window_internal.h"
+#include "platform/core/message_queue.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -189,16 +189,6 @@ QComboBox* MakeComboWidget(const std::shared_ptr<PlatformWindow>& record, QWidge
 
 QComboBox* ComboWidgetOf(const PlatformWindow& record) {
     return qobject_cast<QComboBox*>(record.clientWidget);
-}
-
-HWND EditFieldOf(const PlatformWindow& combo) {
-    for (HWND child : combo.children) {
-        auto record = LookupWindow(child);
-        if (record != nullptr && record->controlKind == ControlKind::Edit) {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {

@@ -6,7 +6,6 @@
 #include "platform/backend/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/backend/system_font.h"
-#include "platform/core/window_internal.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -22,8 +22,6 @@ void PlaceControlWidgets(PlatformWindow& record);
 QComboBox* ComboWidgetOf(const PlatformWindow& record);
 // The toolkit's line edit behind an edit field (on its own or a combo box's), or none.
 QLineEdit* LineEditOf(const PlatformWindow& record);
-// A combo box's edit field window, or none.
-HWND EditFieldOf(const PlatformWindow& combo);
 
 // The procedures of the standard classes.
 LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

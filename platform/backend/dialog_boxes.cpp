@@ -6,7 +6,8 @@
 #include "platform/message_loop.h"
 #include "platform/core/modal_loop.h"
 #include "platform/backend/system_font.h"
-#include "platform/core/window_internal.h"
+#include "platform/core/focus_capture.h"
+#include "platform/core/window_record.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "platform/backend/key_routing.h"
 
 #include "platform/backend/control_widgets.h"
-#include "platform/core/window_internal.h"
+#include "platform/core/message_queue.h"
 
 #include <QApplication>
 #include <QWidget>

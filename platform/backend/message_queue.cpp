@@ -4,7 +4,9 @@
 #include "platform/core/interface_thread.h"
 #include "platform/message_loop.h"
 #include "platform/threads.h"
-#include "platform/core/window_internal.h"
+#include "platform/core/message_queue.h"
+#include "platform/core/painting.h"
+#include "platform/core/window_record.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,10 @@
 #include "platform/backend/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/simulated_input.h"
-#include "platform/core/window_internal.h"
+#include "platform/core/backend_widgets.h"
+#include "platform/core/focus_capture.h"
+#include "platform/core/message_queue.h"
+#include "platform/core/window_sizing.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,10 @@
 // The keyboard focus and the mouse capture: which window gets key messages, and which gets
 // mouse messages wherever the pointer is.
-#include "platform/backend/control_widgets.h"
 #include "platform/core/interface_thread.h"
 #include "platform/threads.h"
-#include "platform/core/window_internal.h"
+#include "platform/core/backend_widgets.h"
+#include "platform/core/focus_capture.h"
+#include "platform/core/window_record.h"
 
 #include <atomic>
 

@@ -4,7 +4,7 @@
 #include "platform/core/interface_thread.h"
 #include "platform/core/rectangles.h"
 #include "platform/threads.h"
-#include "platform/core/window_internal.h"
+#include "platform/core/painting.h"
 
 namespace {
 

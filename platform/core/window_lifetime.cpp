@@ -1,8 +1,11 @@
-// Creating, showing, moving and destroying windows, and the client rectangle.
+// Creating, showing and destroying windows: CreateWindowExA, DestroyWindow, ShowWindow, IsWindow,
+// IsWindowVisible and GetParent of platform/window_api.h.
+#include "platform/core/backend_widgets.h"
+#include "platform/core/focus_capture.h"
 #include "platform/core/interface_thread.h"
+#include "platform/core/painting.h"
+#include "platform/core/window_sizing.h"
 #include "platform/resources.h"
-#include "platform/threads.h"
-#include "platform/core/window_internal.h"
 
 #include <algorithm>
 
@@ -10,17 +13,6 @@ namespace {
 
 constexpr LONG defaultFrameWidth = 800;
 constexpr LONG defaultFrameHeight = 600;
-
-void ClientSizeFromWindowSize(const PlatformWindow& record, LONG& width, LONG& height) {
-    width = std::max<LONG>(record.width - 2 * record.border, 0);
-    height = std::max<LONG>(record.height - 2 * record.border, 0);
-}
-
-void SendSize(const std::shared_ptr<PlatformWindow>& record, WPARAM kind, LONG width, LONG height) {
-    record->sizeAnnounced = true;
-    CallProcedureOf(record, WM_SIZE, kind,
-                    MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
-}
 
 void CollectTree(const std::shared_ptr<PlatformWindow>& record,
                  std::vector<std::shared_ptr<PlatformWindow>>& tree) {
@@ -33,33 +25,6 @@ void CollectTree(const std::shared_ptr<PlatformWindow>& record,
 }
 
 } // namespace
-
-void ApplyClientSize(const std::shared_ptr<PlatformWindow>& record, LONG width, LONG height,
-                     WPARAM kind, bool repaint) {
-    LONG oldWidth = 0;
-    LONG oldHeight = 0;
-    ClientSizeOf(*record, oldWidth, oldHeight);
-    bool changed = width != oldWidth || height != oldHeight;
-    if (changed) {
-        ResizeSurface(*record->surface, width, height, BackgroundPixelOf(*record));
-        if (repaint) {
-            UINT classStyle = record->windowClass->style;
-            bool redrawAll = ((classStyle & CS_HREDRAW) && width != oldWidth) ||
-                             ((classStyle & CS_VREDRAW) && height != oldHeight);
-            if (redrawAll) {
-                InvalidateClientArea(*record, nullptr, true);
-            } else {
-                RECT right{oldWidth, 0, width, height};
-                RECT below{0, oldHeight, width, height};
-                InvalidateClientArea(*record, &right, true);
-                InvalidateClientArea(*record, &below, true);
-            }
-        }
-    }
-    if (changed || !record->sizeAnnounced) {
-        SendSize(record, kind, width, height);
-    }
-}
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
@@ -197,40 +162,6 @@ BOOL ShowWindow(HWND window, int command) {
                         command == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED, true);
     }
     return wasVisible;
-}
-
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-    auto record = LookupWindow(window);
-    if (record == nullptr || !IsInterfaceThread()) {
-        return FALSE;
-    }
-    record->x = x;
-    record->y = y;
-    record->width = std::max(width, 0);
-    record->height = std::max(height, 0);
-    PlaceNativeWidgets(*record);
-    LONG clientWidth = 0;
-    LONG clientHeight = 0;
-    if (record->parent == nullptr) {
-        LaidOutClientSize(*record, clientWidth, clientHeight);
-    } else {
-        ClientSizeFromWindowSize(*record, clientWidth, clientHeight);
-    }
-    ApplyClientSize(record, clientWidth, clientHeight, SIZE_RESTORED, repaint != FALSE);
-    return TRUE;
-}
-
-BOOL GetClientRect(HWND window, RECT* rect) {
-    ThreadCheckpoint();
-    auto record = LookupWindow(window);
-    if (record == nullptr || rect == nullptr) {
-        return FALSE;
-    }
-    LONG width = 0;
-    LONG height = 0;
-    ClientSizeOf(*record, width, height);
-    *rect = RECT{0, 0, width, height};
-    return TRUE;
 }
 
 BOOL IsWindow(HWND window) {

@@ -1,10 +1,8 @@
-// The window and class registries, class registration and the default window procedure.
+// The window and class registries, class registration (RegisterClassA of platform/window_api.h)
+// and the ways from a record to its relatives.
 #include "platform/core/window_record.h"
 
 #include "platform/core/gdi_objects.h"
-#include "platform/core/interface_thread.h"
-#include "platform/threads.h"
-#include "platform/core/window_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +50,16 @@ std::shared_ptr<PlatformWindow> TopLevelOf(HWND window) {
         record = LookupWindow(record->parent);
     }
     return record;
+}
+
+HWND EditFieldOf(const PlatformWindow& combo) {
+    for (HWND child : combo.children) {
+        auto record = LookupWindow(child);
+        if (record != nullptr && record->controlKind == ControlKind::Edit) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 void RegisterWindowRecord(const std::shared_ptr<PlatformWindow>& record) {
@@ -150,37 +158,4 @@ ATOM RegisterControlClass(const WNDCLASSA& windowClassRecord, ControlKind kind) 
     record->windowExtra = windowClass->cbWndExtra;
     ClassTable().push_back(record);
     return static_cast<ATOM>(0xC000 + ClassTable().size());
-}
-
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-    switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        if (BeginPaint(window, &paint) != nullptr) {
-            EndPaint(window, &paint);
-        }
-        return 0;
-    }
-    case WM_ERASEBKGND: {
-        auto record = LookupWindow(window);
-        if (record == nullptr || record->windowClass->background == nullptr) {
-            return 0;
-        }
-        EraseWithClassBrush(*record, reinterpret_cast<HDC>(wParam));
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
-
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                        LPARAM lParam) {
-    if (procedure == nullptr) {
-        return 0;
-    }
-    return procedure(window, message, wParam, lParam);
 }

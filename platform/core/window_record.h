@@ -69,6 +69,8 @@ struct PlatformWindow {
 std::shared_ptr<PlatformWindow> LookupWindow(HWND window);
 // The record of the top-level window that holds the window (itself if it is one), or none.
 std::shared_ptr<PlatformWindow> TopLevelOf(HWND window);
+// A combo box's edit field window, or none.
+HWND EditFieldOf(const PlatformWindow& combo);
 // The record's handle.
 inline HWND HandleOf(PlatformWindow* record) {
     return record;
