@@ -2,12 +2,11 @@
 // events go on (messages other threads send are answered, windows stay presented, a menu that
 // has just closed disappears from the screen), while neither the interface thread's own messages
 // nor input are dispatched. The thread being waited for may itself be waiting for an answer.
+// Implements WaitForThreadEnd of platform/message_loop.h.
+#include "platform/core/backend_event_loop.h"
 #include "platform/core/interface_thread.h"
 #include "platform/message_loop.h"
 #include "platform/threads.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <chrono>
 
@@ -30,12 +29,7 @@ BOOL WaitForThreadEnd(HANDLE thread, DWORD milliseconds) {
         }
         return Ended(thread) ? TRUE : FALSE;
     }
-    // The ticks bring the wait back to look at the thread; its end sends no event of its own.
-    QTimer tick;
-    tick.start(1);
-    while (!Ended(thread) && Clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    }
+    ProcessToolkitEventsExceptInputUntil(
+        [&] { return Ended(thread) || Clock::now() >= deadline; });
     return Ended(thread) ? TRUE : FALSE;
 }

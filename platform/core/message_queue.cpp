@@ -1,16 +1,17 @@
 // The interface thread's queue of posted and input messages, and the loop's GetMessageA:
 // posted messages first, then the quit request, then WM_PAINT, and otherwise a wait in the
-// toolkit's event processing, which also serves messages sent from other threads.
-#include "platform/core/interface_thread.h"
-#include "platform/message_loop.h"
-#include "platform/threads.h"
+// toolkit's event processing, which also serves messages sent from other threads. Implements
+// the queue's part of platform/message_loop.h.
 #include "platform/core/message_queue.h"
+
+#include "platform/core/backend_event_loop.h"
+#include "platform/core/interface_thread.h"
 #include "platform/core/painting.h"
 #include "platform/core/window_record.h"
+#include "platform/message_loop.h"
+#include "platform/threads.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -27,13 +28,12 @@ bool quitPending = false;
 int quitCode = 0;
 DWORD currentKeyModifiers = 0;
 
+// Milliseconds since the first message, on the monotonic clock.
 DWORD MessageTime() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return static_cast<DWORD>(clock.elapsed());
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point started = Clock::now();
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
 }
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD character) {
@@ -123,9 +123,7 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filte
         if (NextMessage(message, true)) {
             return message->message == WM_QUIT ? FALSE : TRUE;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        // Widgets of destroyed windows go here, outside any of their own event handlers.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProcessToolkitEvents();
     }
 }
 
@@ -137,8 +135,7 @@ BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filt
     if (NextMessage(message, (removeFlags & PM_REMOVE) != 0)) {
         return TRUE;
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ProcessPendingToolkitEvents();
     return NextMessage(message, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 

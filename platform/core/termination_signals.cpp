@@ -2,11 +2,10 @@
 // errno kept), and a notifier on the interface thread turns the byte into a posted WM_CLOSE.
 #include "platform/termination_signals.h"
 
+#include "platform/core/backend_event_loop.h"
 #include "platform/core/interface_thread.h"
 #include "platform/message_loop.h"
 #include "platform/window_api.h"
-
-#include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
@@ -17,7 +16,6 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
-QSocketNotifier* signalNotifier = nullptr;
 HWND windowToClose = nullptr;
 
 void NoteTerminationSignal(int) {
@@ -38,8 +36,7 @@ bool CatchTerminationSignals() {
     if (pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         return false;
     }
-    signalNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(signalNotifier, &QSocketNotifier::activated, [] { CloseWindowOnSignal(); });
+    CallWhenReadable(signalPipe[0], CloseWindowOnSignal);
     struct sigaction action {};
     action.sa_handler = NoteTerminationSignal;
     sigemptyset(&action.sa_mask);

@@ -3,7 +3,7 @@
 // queue's contents for the thread sanitizer as well as for the program.
 #include "platform/core/interface_thread.h"
 
-#include <QSocketNotifier>
+#include "platform/core/backend_event_loop.h"
 
 #include <atomic>
 #include <deque>
@@ -18,7 +18,6 @@ namespace {
 std::atomic<std::thread::id> interfaceThreadId{};
 std::atomic<bool> started{false};
 int wakeCounter = -1;
-QSocketNotifier* wakeNotifier = nullptr;
 
 std::mutex tasksLock;
 std::deque<std::function<void()>>& Tasks() {
@@ -36,8 +35,7 @@ void DrainWakeCounter() {
 void StartInterfaceThreadServices() {
     wakeCounter = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     interfaceThreadId.store(std::this_thread::get_id());
-    wakeNotifier = new QSocketNotifier(wakeCounter, QSocketNotifier::Read);
-    QObject::connect(wakeNotifier, &QSocketNotifier::activated, [] { RunInterfaceThreadTasks(); });
+    CallWhenReadable(wakeCounter, RunInterfaceThreadTasks);
     started.store(true, std::memory_order_release);
 }
 

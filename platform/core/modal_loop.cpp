@@ -2,9 +2,8 @@
 // dialog or box that runs it is done.
 #include "platform/core/modal_loop.h"
 
+#include "platform/core/backend_event_loop.h"
 #include "platform/message_loop.h"
-
-#include <QCoreApplication>
 
 void RunModalLoop(const std::function<bool()>& ended) {
     while (!ended()) {
@@ -21,7 +20,6 @@ void RunModalLoop(const std::function<bool()>& ended) {
         if (ended()) {
             return;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProcessToolkitEvents();
     }
 }
