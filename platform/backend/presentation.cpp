@@ -1,9 +1,12 @@
 // Showing changed window pixels on screen at the display's pace: the first change after a
 // presentation asks for the next one, which comes at most once a frame and tells the toolkit
-// which rectangles of which windows to repaint from their surfaces.
+// which rectangles of which windows to repaint from their surfaces. Implements
+// core/backend_presentation.h.
 #include "platform/backend/presentation.h"
-#include "platform/core/device_context.h"
+
+#include "platform/core/backend_presentation.h"
 #include "platform/core/interface_thread.h"
+#include "platform/core/rectangles.h"
 #include "platform/core/window_record.h"
 
 #include <QElapsedTimer>

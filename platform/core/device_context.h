@@ -6,7 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/core/gdi_objects.h"
 #include "platform/core/pixel_surface.h"
-#include "platform/backend/presentation.h"
+#include "platform/core/backend_presentation.h"
 #include "platform/core/rectangles.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Window and bitmap pixels: creation, resizing and change notes.
 #include "platform/core/pixel_surface.h"
 
-#include "platform/backend/presentation.h"
+#include "platform/core/backend_presentation.h"
 #include "platform/core/rectangles.h"
 
 #include <algorithm>
