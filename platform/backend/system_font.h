@@ -1,11 +1,9 @@
-// The one font of the layer (the system font) and its metrics, made at start-up.
+// The one font of the layer (the system font), made at start-up, for the toolkit's widgets and
+// for the text that the core draws.
 #pragma once
-
-#include "platform/gdi.h"
 
 #include <QFont>
 
 void CreateSystemFont();
 // A copy for the calling thread's drawing.
 QFont SystemFontCopy();
-const TEXTMETRICA& SystemFontMetrics();

@@ -1,13 +1,11 @@
-// Text in the system font and the focus rectangle. Glyphs are rendered by the toolkit into a
-// private mask outside any lock, then set into the context's pixels in one call.
+// Text in the system font and the focus rectangle: the text calls of platform/gdi.h. Glyphs are
+// rendered by the backend into a private mask outside any lock, then set into the context's
+// pixels in one call.
+#include "platform/core/backend_text.h"
 #include "platform/core/device_context.h"
-#include "platform/backend/system_font.h"
 #include "platform/threads.h"
 
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QString>
+#include <algorithm>
 
 namespace {
 
@@ -35,9 +33,7 @@ BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int count, SIZE* size) {
         (count > 0 && text == nullptr)) {
         return FALSE;
     }
-    QFontMetrics metrics(SystemFontCopy());
-    size->cx = metrics.horizontalAdvance(QString::fromLatin1(text, count));
-    size->cy = metrics.height();
+    *size = MeasureSystemText(text, count);
     return TRUE;
 }
 
@@ -48,34 +44,9 @@ BOOL ExtTextOutA(HDC context, int x, int y, UINT options, const RECT* rect, LPCS
     if (record == nullptr || (count > 0 && text == nullptr)) {
         return FALSE;
     }
-    QString characters = QString::fromLatin1(text != nullptr ? text : "", static_cast<int>(count));
-    QFont font = SystemFontCopy();
-    QFontMetrics metrics(font);
-    int width = 0;
-    if (spacing != nullptr) {
-        for (UINT i = 0; i < count; ++i) {
-            width += spacing[i];
-        }
-    } else {
-        width = metrics.horizontalAdvance(characters);
-    }
-    int height = metrics.height();
-    QImage glyphs(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-    glyphs.fill(0);
-    if (!characters.isEmpty()) {
-        QPainter painter(&glyphs);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        if (spacing != nullptr) {
-            int advance = 0;
-            for (UINT i = 0; i < count; ++i) {
-                painter.drawText(advance, metrics.ascent(), characters.mid(static_cast<int>(i), 1));
-                advance += spacing[i];
-            }
-        } else {
-            painter.drawText(0, metrics.ascent(), characters);
-        }
-    }
+    GlyphMask glyphs = RenderSystemText(text, count, spacing);
+    LONG width = glyphs.width;
+    LONG height = glyphs.height;
     DWORD textPixel = PixelFromColour(record->textColour);
     DWORD backgroundPixel = PixelFromColour(record->backgroundColour);
     bool opaqueCell = record->backgroundMode == OPAQUE;
@@ -99,10 +70,10 @@ BOOL ExtTextOutA(HDC context, int x, int y, UINT options, const RECT* rect, LPCS
             FillArea(surface, cell, backgroundPixel);
         }
         for (LONG row = cell.top; row < cell.bottom; ++row) {
-            const auto* mask = reinterpret_cast<const QRgb*>(glyphs.constScanLine(row - y));
+            const BYTE* mask = &glyphs.covered[static_cast<std::size_t>(row - y) * width];
             DWORD* line = &surface.pixels[static_cast<std::size_t>(row) * surface.width];
             for (LONG column = cell.left; column < cell.right; ++column) {
-                if (qAlpha(mask[column - x]) >= 128) {
+                if (mask[column - x] != 0) {
                     line[column] = textPixel;
                 }
             }

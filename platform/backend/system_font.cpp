@@ -1,6 +1,7 @@
-// The system font and what follows from it (dialog base units), and the system colours.
+// The system font and the metrics that follow from it (those of core/backend_text.h).
 #include "platform/backend/system_font.h"
-#include "platform/window_api.h"
+
+#include "platform/core/backend_text.h"
 
 #include <QFontMetrics>
 
@@ -56,32 +57,6 @@ const TEXTMETRICA& SystemFontMetrics() {
     return systemMetrics;
 }
 
-// Vertical: the font's height.
-LONG GetDialogBaseUnits() {
-    const TEXTMETRICA& metrics = SystemFontMetrics();
-    return static_cast<LONG>((static_cast<DWORD>(metrics.tmHeight) << 16) |
-                             (static_cast<DWORD>(horizontalBaseUnit) & 0xFFFF));
-}
-
-COLORREF GetSysColor(int index) {
-    switch (index) {
-    case COLOR_WINDOW:
-    case COLOR_HIGHLIGHTTEXT:
-        return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT:
-    case COLOR_WINDOWFRAME:
-    case COLOR_BTNTEXT:
-        return RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT:
-        return RGB(0, 0, 128);
-    case COLOR_BTNFACE:
-    case COLOR_SCROLLBAR:
-        return RGB(192, 192, 192);
-    case COLOR_GRAYTEXT:
-        return RGB(128, 128, 128);
-    case COLOR_BACKGROUND:
-        return RGB(0, 128, 128);
-    default:
-        return RGB(0, 0, 0);
-    }
+LONG SystemFontLetterWidth() {
+    return horizontalBaseUnit;
 }
