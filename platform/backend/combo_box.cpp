@@ -8,6 +8,7 @@
 #include "platform/message_loop.h"
 #include "platform/backend/system_font.h"
 #include "platform/core/message_queue.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -188,11 +189,11 @@ QComboBox* MakeComboWidget(const std::shared_ptr<PlatformWindow>& record, QWidge
 }
 
 QComboBox* ComboWidgetOf(const PlatformWindow& record) {
-    return qobject_cast<QComboBox*>(record.clientWidget);
+    return qobject_cast<QComboBox*>(ClientWidgetOf(record));
 }
 
 void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {
-    QWidget* target = edit.clientWidget;
+    QWidget* target = ClientWidgetOf(edit);
     auto* routing = dynamic_cast<KeyRouting*>(target);
     if (target == nullptr || routing == nullptr) {
         return;

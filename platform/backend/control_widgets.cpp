@@ -6,6 +6,7 @@
 #include "platform/backend/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/backend/system_font.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -143,12 +144,11 @@ void RegisterStandardControlClasses() {
 
 void CreateControlWidgets(const std::shared_ptr<PlatformWindow>& record) {
     auto parent = LookupWindow(record->parent);
-    QWidget* parentWidget = parent != nullptr ? parent->clientWidget : nullptr;
+    QWidget* parentWidget = parent != nullptr ? ClientWidgetOf(*parent) : nullptr;
     if (record->controlKind == ControlKind::Edit && parent != nullptr &&
         parent->controlKind == ControlKind::ComboBox) {
         // A combo box's edit field is the combo box's own line edit, reached through it.
-        record->frameWidget = nullptr;
-        record->clientWidget = parent->clientWidget;
+        SetNativeWidgets(*record, nullptr, ClientWidgetOf(*parent));
         return;
     }
     QWidget* widget = nullptr;
@@ -170,29 +170,28 @@ void CreateControlWidgets(const std::shared_ptr<PlatformWindow>& record) {
     }
     widget->setFont(SystemFontCopy());
     widget->hide();
-    record->frameWidget = widget;
-    record->clientWidget = widget;
+    SetNativeWidgets(*record, widget, widget);
     PlaceControlWidgets(*record);
 }
 
 void PlaceControlWidgets(PlatformWindow& record) {
-    if (record.frameWidget == nullptr) {
+    if (FrameWidgetOf(record) == nullptr) {
         return;
     }
-    if (auto* combo = qobject_cast<QComboBox*>(record.frameWidget)) {
+    if (auto* combo = qobject_cast<QComboBox*>(FrameWidgetOf(record))) {
         int closed = ClosedComboHeight(*combo);
         combo->setGeometry(record.x, record.y, record.width, closed);
         combo->setMaxVisibleItems(LIST_ITEMS_SHOWN);
         return;
     }
-    record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);
+    FrameWidgetOf(record)->setGeometry(record.x, record.y, record.width, record.height);
 }
 
 QLineEdit* LineEditOf(const PlatformWindow& record) {
-    if (auto* combo = qobject_cast<QComboBox*>(record.clientWidget)) {
+    if (auto* combo = qobject_cast<QComboBox*>(ClientWidgetOf(record))) {
         return combo->lineEdit();
     }
-    return qobject_cast<QLineEdit*>(record.clientWidget);
+    return qobject_cast<QLineEdit*>(ClientWidgetOf(record));
 }
 
 void FollowNativeFocus(QWidget* widget, HWND window) {
@@ -233,10 +232,10 @@ QRect LineEditTextArea(QLineEdit& edit) {
 
 BOOL GetControlTextRect(HWND control, RECT* area) {
     auto record = LookupWindow(control);
-    if (record == nullptr || area == nullptr || record->clientWidget == nullptr) {
+    if (record == nullptr || area == nullptr || ClientWidgetOf(*record) == nullptr) {
         return FALSE;
     }
-    QWidget* widget = record->clientWidget;
+    QWidget* widget = ClientWidgetOf(*record);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         *area = RectOf(label->contentsRect());
         return TRUE;
@@ -262,7 +261,7 @@ BOOL GetControlTextRect(HWND control, RECT* area) {
 
 BOOL GetComboListItemRects(HWND combo, RECT* item, RECT* text) {
     auto record = LookupWindow(combo);
-    auto* box = record != nullptr ? qobject_cast<QComboBox*>(record->clientWidget) : nullptr;
+    auto* box = record != nullptr ? qobject_cast<QComboBox*>(ClientWidgetOf(*record)) : nullptr;
     if (box == nullptr || box->count() == 0 || item == nullptr || text == nullptr) {
         return FALSE;
     }

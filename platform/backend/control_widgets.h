@@ -8,6 +8,7 @@
 class QComboBox;
 class QLineEdit;
 class QMenuBar;
+class QWidget;
 
 // Registers COMBOBOX, EDIT, BUTTON and STATIC, and the dialogs' own class. At start-up.
 void RegisterStandardControlClasses();

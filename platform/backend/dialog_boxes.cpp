@@ -8,6 +8,7 @@
 #include "platform/backend/system_font.h"
 #include "platform/core/focus_capture.h"
 #include "platform/core/window_record.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -85,7 +86,7 @@ std::shared_ptr<PlatformWindow> MakeDialogWindow(const DialogTemplate& dialogTem
     RegisterWindowRecord(record);
 
     auto ownerRecord = TopLevelOf(owner);
-    QWidget* ownerWidget = ownerRecord != nullptr ? ownerRecord->frameWidget : nullptr;
+    QWidget* ownerWidget = ownerRecord != nullptr ? FrameWidgetOf(*ownerRecord) : nullptr;
     auto* dialog = new DialogWidget(HandleOf(record.get()), ownerWidget,
                                     (dialogTemplate.style & WS_SYSMENU) != 0);
     dialog->setWindowTitle(QString::fromLatin1(record->text.c_str()));
@@ -95,8 +96,7 @@ std::shared_ptr<PlatformWindow> MakeDialogWindow(const DialogTemplate& dialogTem
     // Centred over its owner's window, never in the screen's corner: the template's position is
     // not used.
     CentreOverOwner(dialog, ownerWidget);
-    record->frameWidget = dialog;
-    record->clientWidget = dialog;
+    SetNativeWidgets(*record, dialog, dialog);
     return record;
 }
 
@@ -157,7 +157,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     if (!state.ended && IsWindow(dialog)) {
         record->visible = true;
         record->style |= WS_VISIBLE;
-        record->frameWidget->show();
+        FrameWidgetOf(*record)->show();
         if (focusFirst != 0 && firstTabStop != nullptr) {
             SetFocus(firstTabStop);
         }

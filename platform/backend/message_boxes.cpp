@@ -9,6 +9,7 @@
 #include "platform/backend/system_font.h"
 #include "platform/core/focus_capture.h"
 #include "platform/core/window_record.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QMessageBox>
 
@@ -18,7 +19,7 @@ constexpr const char* fatalCaption = "Error";
 
 QWidget* OwnerWidgetOf(HWND owner) {
     auto record = TopLevelOf(owner);
-    return record != nullptr ? record->frameWidget : nullptr;
+    return record != nullptr ? FrameWidgetOf(*record) : nullptr;
 }
 
 } // namespace

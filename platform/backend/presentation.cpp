@@ -8,6 +8,7 @@
 #include "platform/core/interface_thread.h"
 #include "platform/core/rectangles.h"
 #include "platform/core/window_record.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -29,7 +30,7 @@ void PresentChangedSurfaces() {
     presentationRequested.store(false);
     sinceLastPresentation.restart();
     for (const auto& record : WindowsInCreationOrder()) {
-        if (record->clientWidget == nullptr) {
+        if (ClientWidgetOf(*record) == nullptr) {
             continue;
         }
         RECT changed;
@@ -39,7 +40,7 @@ void PresentChangedSurfaces() {
             record->surface->changed = RECT{0, 0, 0, 0};
         }
         if (!IsRectEmpty(changed)) {
-            record->clientWidget->update(changed.left, changed.top, changed.right - changed.left,
+            ClientWidgetOf(*record)->update(changed.left, changed.top, changed.right - changed.left,
                                          changed.bottom - changed.top);
         }
     }

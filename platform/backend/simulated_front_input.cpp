@@ -3,6 +3,7 @@
 // matching included.
 #include "platform/backend/control_widgets.h"
 #include "platform/simulated_input.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,13 +29,13 @@ void TypeInto(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const Q
 
 void SimulateAccessKey(HWND window, char letter) {
     auto record = LookupWindow(window);
-    if (record == nullptr || record->clientWidget == nullptr) {
+    if (record == nullptr || ClientWidgetOf(*record) == nullptr) {
         return;
     }
-    QWidget* top = record->clientWidget->window();
+    QWidget* top = ClientWidgetOf(*record)->window();
     top->activateWindow();
     QApplication::setActiveWindow(top);
-    QWidget* target = top->focusWidget() != nullptr ? top->focusWidget() : record->clientWidget;
+    QWidget* target = top->focusWidget() != nullptr ? top->focusWidget() : ClientWidgetOf(*record);
     char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
     TypeInto(target, QtKeyFromVirtual(static_cast<WPARAM>(upper)), Qt::AltModifier,
              QString(QChar::fromLatin1(letter)));

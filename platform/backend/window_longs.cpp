@@ -2,6 +2,7 @@
 // texts. Interface thread only: these read and change the window records and their widgets.
 #include "platform/backend/control_widgets.h"
 #include "platform/core/interface_thread.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -113,12 +114,12 @@ BOOL SetWindowTextA(HWND window, LPCSTR text) {
     }
     if (QLineEdit* edit = LineEditOf(*record)) {
         edit->setText(shown);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(record->clientWidget)) {
+    } else if (auto* button = qobject_cast<QAbstractButton*>(ClientWidgetOf(*record))) {
         button->setText(shown);
-    } else if (auto* label = qobject_cast<QLabel*>(record->clientWidget)) {
+    } else if (auto* label = qobject_cast<QLabel*>(ClientWidgetOf(*record))) {
         label->setText(shown);
-    } else if (record->parent == nullptr && record->frameWidget != nullptr) {
-        record->frameWidget->setWindowTitle(shown);
+    } else if (record->parent == nullptr && FrameWidgetOf(*record) != nullptr) {
+        FrameWidgetOf(*record)->setWindowTitle(shown);
     }
     return TRUE;
 }

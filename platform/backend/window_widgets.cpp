@@ -11,6 +11,7 @@
 #include "platform/core/focus_capture.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/window_sizing.h"
+#include "platform/backend/native_widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -185,9 +186,9 @@ class ClientWidget : public QWidget {
         HWND capture = GetCapture();
         if (capture != nullptr && capture != window_) {
             auto record = LookupWindow(capture);
-            if (record != nullptr && record->clientWidget != nullptr) {
+            if (record != nullptr && ClientWidgetOf(*record) != nullptr) {
                 target = capture;
-                position = record->clientWidget->mapFromGlobal(event->globalPosition().toPoint());
+                position = ClientWidgetOf(*record)->mapFromGlobal(event->globalPosition().toPoint());
             }
         }
         PostInputMessage(target, message, KeyStateOf(event->buttons(), event->modifiers()),
@@ -262,7 +263,7 @@ class FrameWidget : public QWidget {
 // The widget that takes a window's input: the client widget, or a control's own widget.
 QWidget* ClientOf(HWND window) {
     auto record = LookupWindow(window);
-    return record != nullptr ? record->clientWidget : nullptr;
+    return record != nullptr ? ClientWidgetOf(*record) : nullptr;
 }
 
 } // namespace
@@ -291,21 +292,19 @@ void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, i
         if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) {
             frame->move(x, y);
         }
-        record->frameWidget = frame;
-        record->clientWidget = frame->client;
+        SetNativeWidgets(*record, frame, frame->client);
         return;
     }
     auto parent = LookupWindow(record->parent);
-    auto* frame = new FrameWidget(handle, parent->clientWidget);
+    auto* frame = new FrameWidget(handle, ClientWidgetOf(*parent));
     frame->client = new ClientWidget(handle, frame);
     frame->hide();
-    record->frameWidget = frame;
-    record->clientWidget = frame->client;
+    SetNativeWidgets(*record, frame, frame->client);
     PlaceNativeWidgets(*record);
 }
 
 void PlaceNativeWidgets(PlatformWindow& record) {
-    if (record.frameWidget == nullptr) {
+    if (FrameWidgetOf(record) == nullptr) {
         return;
     }
     if (record.controlKind != ControlKind::None) {
@@ -313,84 +312,83 @@ void PlaceNativeWidgets(PlatformWindow& record) {
         return;
     }
     if (record.parent == nullptr) {
-        record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);
+        FrameWidgetOf(record)->setGeometry(record.x, record.y, record.width, record.height);
         return;
     }
-    record.frameWidget->setGeometry(record.x, record.y, record.width, record.height);
-    record.clientWidget->setGeometry(record.border, record.border,
+    FrameWidgetOf(record)->setGeometry(record.x, record.y, record.width, record.height);
+    ClientWidgetOf(record)->setGeometry(record.border, record.border,
                                      std::max<LONG>(record.width - 2 * record.border, 0),
                                      std::max<LONG>(record.height - 2 * record.border, 0));
 }
 
 void ShowNativeWidgets(PlatformWindow& record, int command) {
-    if (record.frameWidget == nullptr) {
+    if (FrameWidgetOf(record) == nullptr) {
         return;
     }
     if (record.parent != nullptr) {
-        record.frameWidget->show();
+        FrameWidgetOf(record)->show();
         return;
     }
     switch (command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-        record.frameWidget->showMinimized();
+        FrameWidgetOf(record)->showMinimized();
         break;
     case SW_SHOWMAXIMIZED:
-        record.frameWidget->showMaximized();
+        FrameWidgetOf(record)->showMaximized();
         break;
     default:
-        record.frameWidget->show();
+        FrameWidgetOf(record)->show();
         break;
     }
     // A shown top-level window becomes the active one and takes the keyboard, also where no
     // window manager hands out the focus.
     if (command != SW_SHOWNOACTIVATE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE) {
-        record.frameWidget->activateWindow();
+        FrameWidgetOf(record)->activateWindow();
     }
 }
 
 void HideNativeWidgets(PlatformWindow& record) {
-    if (record.frameWidget != nullptr) {
-        record.frameWidget->hide();
+    if (FrameWidgetOf(record) != nullptr) {
+        FrameWidgetOf(record)->hide();
     }
 }
 
 void DestroyNativeWidgets(PlatformWindow& record) {
-    if (record.frameWidget != nullptr) {
-        record.frameWidget->hide();
-        record.frameWidget->deleteLater();
-        record.frameWidget = nullptr;
-        record.clientWidget = nullptr;
+    if (FrameWidgetOf(record) != nullptr) {
+        FrameWidgetOf(record)->hide();
+        FrameWidgetOf(record)->deleteLater();
+        SetNativeWidgets(record, nullptr, nullptr);
     }
 }
 
 void LaidOutClientSize(PlatformWindow& record, LONG& width, LONG& height) {
     width = 0;
     height = 0;
-    if (record.frameWidget == nullptr) {
+    if (FrameWidgetOf(record) == nullptr) {
         return;
     }
-    if (record.frameWidget->layout() != nullptr) {
-        record.frameWidget->layout()->activate();
+    if (FrameWidgetOf(record)->layout() != nullptr) {
+        FrameWidgetOf(record)->layout()->activate();
     }
-    width = record.clientWidget->width();
-    height = record.clientWidget->height();
+    width = ClientWidgetOf(record)->width();
+    height = ClientWidgetOf(record)->height();
 }
 
 void GiveNativeFocus(PlatformWindow& record) {
-    if (record.clientWidget != nullptr) {
-        record.clientWidget->setFocus(Qt::OtherFocusReason);
+    if (ClientWidgetOf(record) != nullptr) {
+        ClientWidgetOf(record)->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void ActivateNativeWindow(PlatformWindow& record) {
-    if (record.frameWidget != nullptr && record.frameWidget->isVisible()) {
-        record.frameWidget->activateWindow();
+    if (FrameWidgetOf(record) != nullptr && FrameWidgetOf(record)->isVisible()) {
+        FrameWidgetOf(record)->activateWindow();
     }
 }
 
 void GrabNativeMouse(PlatformWindow& record, bool grab) {
-    if (record.clientWidget == nullptr) {
+    if (ClientWidgetOf(record) == nullptr) {
         return;
     }
     // Platforms without a pointer (offscreen) cannot grab; capture still redirects our input.
@@ -398,10 +396,10 @@ void GrabNativeMouse(PlatformWindow& record, bool grab) {
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         return;
     }
-    if (grab && record.clientWidget->isVisible()) {
-        record.clientWidget->grabMouse();
+    if (grab && ClientWidgetOf(record)->isVisible()) {
+        ClientWidgetOf(record)->grabMouse();
     } else if (!grab) {
-        record.clientWidget->releaseMouse();
+        ClientWidgetOf(record)->releaseMouse();
     }
 }
 
@@ -466,14 +464,14 @@ void SimulateKeyInput(HWND window, UINT message, WPARAM virtualKey, char charact
 
 void SimulateUserResize(HWND window, int width, int height) {
     auto record = LookupWindow(window);
-    if (record != nullptr && record->parent == nullptr && record->frameWidget != nullptr) {
-        record->frameWidget->resize(width, height);
+    if (record != nullptr && record->parent == nullptr && FrameWidgetOf(*record) != nullptr) {
+        FrameWidgetOf(*record)->resize(width, height);
     }
 }
 
 void SimulateCloseRequest(HWND window) {
     auto record = LookupWindow(window);
-    if (record != nullptr && record->parent == nullptr && record->frameWidget != nullptr) {
-        record->frameWidget->close();
+    if (record != nullptr && record->parent == nullptr && FrameWidgetOf(*record) != nullptr) {
+        FrameWidgetOf(*record)->close();
     }
 }

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class QWidget;
+// The toolkit's widgets behind a window: the backend's own record, opaque to the core.
+struct NativeWidgets;
 
 // What a window is beyond its class: the program's own windows are plain; the controls and
 // dialogs that the layer provides say their kind here.
@@ -60,9 +61,8 @@ struct PlatformWindow {
     // The client area's pixels, made at creation and never replaced (resized in place).
     std::shared_ptr<PixelSurface> surface;
 
-    // The toolkit's widgets: the frame (window rectangle, border) and the client area.
-    QWidget* frameWidget = nullptr;
-    QWidget* clientWidget = nullptr;
+    // The toolkit's widgets, made, used and let go by the backend alone (none until then).
+    std::shared_ptr<NativeWidgets> native;
 };
 
 // A live window's record, or none; any thread.
