@@ -1,15 +1,10 @@
-// Window data by index (the window procedure among it), the child at a point, and window
-// texts. Interface thread only: these read and change the window records and their widgets.
-#include "platform/backend/control_widgets.h"
+// Window data by index (the window procedure among it) and the child at a point:
+// GetWindowLongA, SetWindowLongA and ChildWindowFromPoint of platform/controls.h. Interface
+// thread only: these read and change the window records.
+#include "platform/controls.h"
 #include "platform/core/interface_thread.h"
-#include "platform/backend/native_widgets.h"
+#include "platform/core/window_record.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QWidget>
-
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -97,47 +92,4 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
         }
     }
     return parent;
-}
-
-BOOL SetWindowTextA(HWND window, LPCSTR text) {
-    auto record = LookupWindow(window);
-    if (record == nullptr || !IsInterfaceThread()) {
-        return FALSE;
-    }
-    record->text = text != nullptr ? text : "";
-    QString shown = QString::fromLatin1(record->text.c_str());
-    if (record->controlKind == ControlKind::ComboBox) {
-        if (HWND edit = EditFieldOf(*record)) {
-            return SetWindowTextA(edit, text);
-        }
-        return TRUE;
-    }
-    if (QLineEdit* edit = LineEditOf(*record)) {
-        edit->setText(shown);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(ClientWidgetOf(*record))) {
-        button->setText(shown);
-    } else if (auto* label = qobject_cast<QLabel*>(ClientWidgetOf(*record))) {
-        label->setText(shown);
-    } else if (record->parent == nullptr && FrameWidgetOf(*record) != nullptr) {
-        FrameWidgetOf(*record)->setWindowTitle(shown);
-    }
-    return TRUE;
-}
-
-int GetWindowTextA(HWND window, LPSTR buffer, int limit) {
-    auto record = LookupWindow(window);
-    if (record == nullptr || buffer == nullptr || limit <= 0 || !IsInterfaceThread()) {
-        return 0;
-    }
-    QByteArray text;
-    if (QLineEdit* edit = LineEditOf(*record)) {
-        text = edit->text().toLatin1();
-    } else {
-        text = QByteArray(record->text.c_str());
-    }
-    std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()),
-                                               static_cast<std::size_t>(limit - 1));
-    std::memcpy(buffer, text.constData(), length);
-    buffer[length] = '\0';
-    return static_cast<int>(length);
 }
