@@ -1,6 +1,7 @@
 // The standard control classes and the toolkit widget behind each control: combo boxes, edit
 // fields, push buttons and static labels, placed in their parent's client widget.
 #include "platform/backend/control_widgets.h"
+#include "platform/core/dialog_boxes.h"
 #include "platform/control_metrics.h"
 #include "platform/core/interface_thread.h"
 #include "platform/backend/key_routing.h"
@@ -196,17 +197,6 @@ QLineEdit* LineEditOf(const PlatformWindow& record) {
 
 void FollowNativeFocus(QWidget* widget, HWND window) {
     widget->installEventFilter(new NativeFocusFollower(window, widget));
-}
-
-void CentreOverOwner(QWidget* dialog, QWidget* owner) {
-    dialog->adjustSize();
-    QRect over = owner != nullptr ? owner->frameGeometry() : QRect();
-    if (over.isEmpty()) {
-        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-        over = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 0, 0);
-    }
-    QPoint corner = over.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
-    dialog->move(std::max(corner.x(), over.left()), std::max(corner.y(), over.top()));
 }
 
 namespace {

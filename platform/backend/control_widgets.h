@@ -12,8 +12,6 @@ class QWidget;
 
 // Registers COMBOBOX, EDIT, BUTTON and STATIC, and the dialogs' own class. At start-up.
 void RegisterStandardControlClasses();
-// The dialogs' class name, for the dialog windows that DialogBoxParamA makes.
-constexpr const char* DIALOG_CLASS = "DIALOG";
 
 // A control's widget as a child of its parent's client widget, sized and placed.
 void CreateControlWidgets(const std::shared_ptr<PlatformWindow>& record);
@@ -27,7 +25,6 @@ QLineEdit* LineEditOf(const PlatformWindow& record);
 // The procedures of the standard classes.
 LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The combo box widget, made for the window's record; keys typed into it travel as messages
 // through its edit field's window procedure before the edit field sees them.
@@ -46,11 +43,3 @@ int QtKeyFromVirtual(WPARAM virtualKey);
 // makes its window the focus window.
 void FollowNativeFocus(QWidget* widget, HWND window);
 
-// Places a dialog or message box about to be shown centred over its owner's window (the
-// screen's, without one). The toolkit's own placement guesses a frame where there is none.
-void CentreOverOwner(QWidget* dialog, QWidget* owner);
-
-// Shows a fatal message in a message box, from either thread, before the process ends.
-void PresentFatalMessage(LPCSTR text);
-// The box itself, on the interface thread.
-void ShowFatalMessage(LPCSTR text);

@@ -2,6 +2,7 @@
 #include "platform/platform_startup.h"
 
 #include "platform/backend/control_widgets.h"
+#include "platform/core/message_boxes.h"
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
 #include "platform/core/fatal_handover.h"

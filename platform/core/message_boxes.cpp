@@ -1,26 +1,18 @@
 // Message boxes (one OK button, modal, with the interface thread's messages still served), and
-// the fatal message shown in one before the process ends.
-#include "platform/backend/control_widgets.h"
-#include "platform/dialogs.h"
-#include "platform/fatal_exit.h"
+// the fatal message shown in one before the process ends. Implements MessageBoxA of
+// platform/dialogs.h.
+#include "platform/core/message_boxes.h"
+
+#include "platform/core/backend_modal_widgets.h"
 #include "platform/core/fatal_handover.h"
+#include "platform/core/focus_capture.h"
 #include "platform/core/interface_thread.h"
 #include "platform/core/modal_loop.h"
-#include "platform/backend/system_font.h"
-#include "platform/core/focus_capture.h"
-#include "platform/core/window_record.h"
-#include "platform/backend/native_widgets.h"
-
-#include <QMessageBox>
+#include "platform/dialogs.h"
 
 namespace {
 
 constexpr const char* fatalCaption = "Error";
-
-QWidget* OwnerWidgetOf(HWND owner) {
-    auto record = TopLevelOf(owner);
-    return record != nullptr ? FrameWidgetOf(*record) : nullptr;
-}
 
 } // namespace
 
@@ -28,23 +20,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
     if (!PlatformStarted() || !IsInterfaceThread()) {
         return 0;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(caption ? caption : ""),
-                                QString::fromLatin1(text ? text : ""), QMessageBox::Ok,
-                                OwnerWidgetOf(owner));
-    box->setFont(SystemFontCopy());
-    box->setWindowModality(Qt::ApplicationModal);
-    bool finished = false;
-    auto connection = QObject::connect(box, &QDialog::finished, [&finished] {
-        finished = true;
-        WakeInterfaceThread();
-    });
     HWND focusBefore = GetFocus();
-    CentreOverOwner(box, OwnerWidgetOf(owner));
-    box->show();
+    bool finished = false;
+    MessageBoxWidget* box = ShowMessageBoxWidget(owner, text, caption, finished);
     RunModalLoop([&finished] { return finished; });
-    QObject::disconnect(connection);
-    box->hide();
-    box->deleteLater();
+    CloseMessageBoxWidget(box);
     ReturnFocusAfterModal(focusBefore, owner);
     return IDOK;
 }

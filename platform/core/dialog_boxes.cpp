@@ -1,17 +1,15 @@
 // Modal dialogs from dialog templates: the dialog window and its controls, WM_INITDIALOG, the
-// modal loop, EndDialog, and the texts of dialog items.
-#include "platform/backend/control_widgets.h"
-#include "platform/dialogs.h"
-#include "platform/core/interface_thread.h"
-#include "platform/message_loop.h"
-#include "platform/core/modal_loop.h"
-#include "platform/backend/system_font.h"
-#include "platform/core/focus_capture.h"
-#include "platform/core/window_record.h"
-#include "platform/backend/native_widgets.h"
+// modal loop, EndDialog, and the texts of dialog items. Implements the dialogs of
+// platform/dialogs.h.
+#include "platform/core/dialog_boxes.h"
 
-#include <QCloseEvent>
-#include <QDialog>
+#include "platform/core/backend_modal_widgets.h"
+#include "platform/core/focus_capture.h"
+#include "platform/core/interface_thread.h"
+#include "platform/core/modal_loop.h"
+#include "platform/core/window_record.h"
+#include "platform/dialogs.h"
+#include "platform/message_loop.h"
 
 #include <unordered_map>
 
@@ -33,28 +31,6 @@ DialogState* StateOf(HWND dialog) {
     auto found = OpenDialogs().find(dialog);
     return found != OpenDialogs().end() ? found->second : nullptr;
 }
-
-// Esc (which the toolkit's dialog turns into a rejection) and the close box both become the
-// Cancel command, which the dialog procedure answers.
-class DialogWidget : public QDialog {
-  public:
-    DialogWidget(HWND window, QWidget* owner, bool closeBox)
-        : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             (closeBox ? Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
-                                       : Qt::WindowFlags())),
-          window_(window) {}
-
-    void reject() override { PostMessageA(window_, WM_COMMAND, IDCANCEL, 0); }
-
-  protected:
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();
-        PostMessageA(window_, WM_COMMAND, IDCANCEL, 0);
-    }
-
-  private:
-    HWND window_;
-};
 
 struct DialogUnits {
     int horizontal;
@@ -84,19 +60,7 @@ std::shared_ptr<PlatformWindow> MakeDialogWindow(const DialogTemplate& dialogTem
     record->surface = MakeSurface(width, height, 0, false);
     record->sizeAnnounced = true;
     RegisterWindowRecord(record);
-
-    auto ownerRecord = TopLevelOf(owner);
-    QWidget* ownerWidget = ownerRecord != nullptr ? FrameWidgetOf(*ownerRecord) : nullptr;
-    auto* dialog = new DialogWidget(HandleOf(record.get()), ownerWidget,
-                                    (dialogTemplate.style & WS_SYSMENU) != 0);
-    dialog->setWindowTitle(QString::fromLatin1(record->text.c_str()));
-    dialog->setFont(SystemFontCopy());
-    dialog->setFixedSize(width, height);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    // Centred over its owner's window, never in the screen's corner: the template's position is
-    // not used.
-    CentreOverOwner(dialog, ownerWidget);
-    SetNativeWidgets(*record, dialog, dialog);
+    CreateDialogWidget(*record, owner, (dialogTemplate.style & WS_SYSMENU) != 0);
     return record;
 }
 
@@ -157,7 +121,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     if (!state.ended && IsWindow(dialog)) {
         record->visible = true;
         record->style |= WS_VISIBLE;
-        FrameWidgetOf(*record)->show();
+        ShowDialogWidget(*record);
         if (focusFirst != 0 && firstTabStop != nullptr) {
             SetFocus(firstTabStop);
         }
