@@ -1,4 +1,4 @@
-// The widgets' place in the window record.
+// The widgets' place in the window record: made on first use, let go with the record.
 #include "platform/backend/native_widgets.h"
 
 QWidget* FrameWidgetOf(const PlatformWindow& record) {

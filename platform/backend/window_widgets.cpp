@@ -3,7 +3,7 @@
 // pixels and turns the toolkit's input and size events into the window's messages.
 #include "platform/backend/control_widgets.h"
 #include "platform/backend/first_paint_report.h"
-#include "platform/backend/icon_record.h"
+#include "platform/backend/native_icon.h"
 #include "platform/backend/key_routing.h"
 #include "platform/message_loop.h"
 #include "platform/simulated_input.h"

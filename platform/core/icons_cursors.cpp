@@ -1,12 +1,19 @@
 // Icons from the program's icon files, and the stock arrow cursor.
-#include "platform/backend/icon_record.h"
-#include "platform/core/resource_tables.h"
+#include "platform/core/icons_cursors.h"
 
-#include <QImage>
-#include <QPixmap>
+#include "platform/core/resource_tables.h"
 
 #include <mutex>
 #include <unordered_set>
+
+// The records behind icon and cursor handles.
+struct PlatformIcon {
+    DibImage image; // with its transparency mask
+};
+
+struct PlatformCursor {
+    int shape; // the stock cursor's number
+};
 
 namespace {
 
@@ -52,20 +59,11 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     return instance == nullptr && name == IDC_ARROW ? &arrowCursor : nullptr;
 }
 
-QIcon NativeIconOf(HICON icon) {
+bool CopyIconPicture(HICON icon, DibImage& picture) {
     std::lock_guard<std::mutex> guard(iconsLock);
     if (LiveIcons().count(icon) == 0) {
-        return QIcon();
+        return false;
     }
-    const DibImage& image = icon->image;
-    QImage picture(image.width, image.height, QImage::Format_ARGB32);
-    for (LONG y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (LONG x = 0; x < image.width; ++x) {
-            std::size_t at = static_cast<std::size_t>(y) * image.width + x;
-            bool clear = at < image.transparent.size() && image.transparent[at] != 0;
-            row[x] = clear ? 0 : (0xFF000000u | image.pixels[at]);
-        }
-    }
-    return QIcon(QPixmap::fromImage(picture));
+    picture = icon->image;
+    return true;
 }
