@@ -1,14 +1,17 @@
 // Combo boxes on the toolkit's editable combo box: the list's messages, the edit field that
 // keys reach only through its window procedure, and owner-drawn list items.
-#include "platform/backend/control_widgets.h"
-#include "platform/gdi.h"
-#include "platform/core/gdi_objects.h"
-#include "platform/core/interface_thread.h"
+#include "platform/backend/combo_box.h"
+
+#include "platform/backend/key_codes.h"
 #include "platform/backend/key_routing.h"
-#include "platform/message_loop.h"
-#include "platform/backend/system_font.h"
-#include "platform/core/message_queue.h"
+#include "platform/backend/native_focus.h"
 #include "platform/backend/native_widgets.h"
+#include "platform/backend/system_font.h"
+#include "platform/controls.h"
+#include "platform/core/gdi_objects.h"
+#include "platform/core/message_queue.h"
+#include "platform/gdi.h"
+#include "platform/message_loop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -192,6 +195,9 @@ QComboBox* ComboWidgetOf(const PlatformWindow& record) {
     return qobject_cast<QComboBox*>(ClientWidgetOf(record));
 }
 
+namespace {
+
+// Hands a key that an edit field's procedure let through to the toolkit's edit field.
 void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {
     QWidget* target = ClientWidgetOf(edit);
     auto* routing = dynamic_cast<KeyRouting*>(target);
@@ -217,6 +223,8 @@ void ReplayKeyToEditField(PlatformWindow& edit, UINT message, WPARAM wParam) {
     QKeyEvent replayed(type, key, modifiers, text);
     ReplayKey(target, replayed);
 }
+
+} // namespace
 
 LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto record = LookupWindow(window);

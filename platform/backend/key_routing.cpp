@@ -2,8 +2,9 @@
 // their window procedure.
 #include "platform/backend/key_routing.h"
 
-#include "platform/backend/control_widgets.h"
+#include "platform/backend/key_codes.h"
 #include "platform/core/message_queue.h"
+#include "platform/window_messages.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,7 @@
 // A top-level window's menu bar, built from its menu record: `&` access letters, separators,
 // drop-down menus, and items that post WM_COMMAND with their identifier when chosen.
-#include "platform/backend/control_widgets.h"
+#include "platform/backend/menu_bar.h"
+
 #include "platform/core/menu_record.h"
 #include "platform/message_loop.h"
 #include "platform/backend/system_font.h"

@@ -1,20 +1,22 @@
 // The toolkit's widgets behind each window: a frame (the window's rectangle and its border;
 // for a top-level window, the native window) and a client widget that shows the window's
 // pixels and turns the toolkit's input and size events into the window's messages.
+// Implements core/backend_widgets.h.
+#include "platform/core/backend_widgets.h"
+
 #include "platform/backend/control_widgets.h"
 #include "platform/backend/first_paint_report.h"
-#include "platform/backend/native_icon.h"
 #include "platform/backend/key_routing.h"
-#include "platform/message_loop.h"
-#include "platform/simulated_input.h"
-#include "platform/core/backend_widgets.h"
+#include "platform/backend/menu_bar.h"
+#include "platform/backend/native_icon.h"
+#include "platform/backend/native_widgets.h"
 #include "platform/core/focus_capture.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/window_sizing.h"
-#include "platform/backend/native_widgets.h"
+#include "platform/message_loop.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -41,55 +43,7 @@ WORD SignedHalf(int value) {
     return static_cast<WORD>(static_cast<std::int16_t>(std::clamp(value, -32768, 32767)));
 }
 
-struct KeyPair {
-    int qtKey;
-    WPARAM virtualKey;
-};
-constexpr KeyPair keyTable[] = {
-    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},      {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},    {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},  {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Delete, VK_DELETE},
-};
-
-WPARAM VirtualKeyOf(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
-        return static_cast<WPARAM>(qtKey);
-    }
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
-        return VK_F1 + static_cast<WPARAM>(qtKey - Qt::Key_F1);
-    }
-    for (const auto& pair : keyTable) {
-        if (pair.qtKey == qtKey) {
-            return pair.virtualKey;
-        }
-    }
-    return 0;
-}
-
-int QtKeyOf(WPARAM virtualKey) {
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
-        return static_cast<int>(virtualKey);
-    }
-    for (const auto& pair : keyTable) {
-        if (pair.virtualKey == virtualKey) {
-            return pair.qtKey;
-        }
-    }
-    return Qt::Key_unknown;
-}
-
 } // namespace
-
-WPARAM VirtualKeyFromQt(int qtKey) {
-    return VirtualKeyOf(qtKey);
-}
-int QtKeyFromVirtual(WPARAM virtualKey) {
-    return QtKeyOf(virtualKey);
-}
 
 namespace {
 
@@ -260,12 +214,6 @@ class FrameWidget : public QWidget {
     HWND window_;
 };
 
-// The widget that takes a window's input: the client widget, or a control's own widget.
-QWidget* ClientOf(HWND window) {
-    auto record = LookupWindow(window);
-    return record != nullptr ? ClientWidgetOf(*record) : nullptr;
-}
-
 } // namespace
 
 void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, int y) {
@@ -400,78 +348,5 @@ void GrabNativeMouse(PlatformWindow& record, bool grab) {
         ClientWidgetOf(record)->grabMouse();
     } else if (!grab) {
         ClientWidgetOf(record)->releaseMouse();
-    }
-}
-
-void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState) {
-    QWidget* client = ClientOf(window);
-    if (client == nullptr) {
-        return;
-    }
-    QEvent::Type type = QEvent::MouseMove;
-    Qt::MouseButton button = Qt::NoButton;
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        type = QEvent::MouseButtonPress;
-        break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        type = QEvent::MouseButtonRelease;
-        break;
-    default:
-        break;
-    }
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
-        button = Qt::LeftButton;
-    } else if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) {
-        button = Qt::RightButton;
-    } else if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) {
-        button = Qt::MiddleButton;
-    }
-    Qt::MouseButtons buttons;
-    buttons.setFlag(Qt::LeftButton, (keyState & MK_LBUTTON) != 0);
-    buttons.setFlag(Qt::RightButton, (keyState & MK_RBUTTON) != 0);
-    buttons.setFlag(Qt::MiddleButton, (keyState & MK_MBUTTON) != 0);
-    Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, (keyState & MK_SHIFT) != 0);
-    modifiers.setFlag(Qt::ControlModifier, (keyState & MK_CONTROL) != 0);
-    QPointF local(x, y);
-    QMouseEvent event(type, local, client->mapToGlobal(local), button, buttons, modifiers);
-    QApplication::sendEvent(client, &event);
-}
-
-void SimulateKeyInput(HWND window, UINT message, WPARAM virtualKey, char character, bool shift,
-                      bool control) {
-    QWidget* client = ClientOf(window);
-    if (client == nullptr) {
-        return;
-    }
-    Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, shift);
-    modifiers.setFlag(Qt::ControlModifier, control);
-    int key = QtKeyOf(virtualKey);
-    if (key == Qt::Key_Tab && shift) {
-        key = Qt::Key_Backtab; // as the toolkit reports Shift+Tab
-    }
-    QString text = character != 0 ? QString(QChar::fromLatin1(character)) : QString();
-    QKeyEvent event(message == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress, key, modifiers,
-                    text);
-    QApplication::sendEvent(client, &event);
-}
-
-void SimulateUserResize(HWND window, int width, int height) {
-    auto record = LookupWindow(window);
-    if (record != nullptr && record->parent == nullptr && FrameWidgetOf(*record) != nullptr) {
-        FrameWidgetOf(*record)->resize(width, height);
-    }
-}
-
-void SimulateCloseRequest(HWND window) {
-    auto record = LookupWindow(window);
-    if (record != nullptr && record->parent == nullptr && FrameWidgetOf(*record) != nullptr) {
-        FrameWidgetOf(*record)->close();
     }
 }
