@@ -26,9 +26,9 @@ RECT RectOf(const QRect& area) {
 QRect LineEditTextArea(QLineEdit& edit) {
     QStyleOptionFrame option;
     option.initFrom(&edit);
-    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                    &option, &edit)
-                                       : 0;
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
     QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
     QMargins margins = edit.textMargins();
     return contents.marginsRemoved(margins).adjusted(2, 1, -2, -1);
@@ -50,8 +50,8 @@ BOOL GetControlTextRect(HWND control, RECT* area) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
-        *area = RectOf(button->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
-                                                        button));
+        *area =
+            RectOf(button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
         return TRUE;
     }
     if (QLineEdit* edit = LineEditOf(*record)) {

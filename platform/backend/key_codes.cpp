@@ -56,4 +56,3 @@ WPARAM VirtualKeyFromQt(int qtKey) {
 int QtKeyFromVirtual(WPARAM virtualKey) {
     return QtKeyOf(virtualKey);
 }
-

@@ -2,9 +2,9 @@
 // drop-down menus, and items that post WM_COMMAND with their identifier when chosen.
 #include "platform/backend/menu_bar.h"
 
+#include "platform/backend/system_font.h"
 #include "platform/core/menu_record.h"
 #include "platform/message_loop.h"
-#include "platform/backend/system_font.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,13 +2,13 @@
 #include "platform/platform_startup.h"
 
 #include "platform/backend/control_widgets.h"
+#include "platform/backend/presentation.h"
+#include "platform/backend/system_font.h"
+#include "platform/core/fatal_handover.h"
+#include "platform/core/interface_thread.h"
 #include "platform/core/message_boxes.h"
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
-#include "platform/core/fatal_handover.h"
-#include "platform/core/interface_thread.h"
-#include "platform/backend/presentation.h"
-#include "platform/backend/system_font.h"
 
 #include <QApplication>
 

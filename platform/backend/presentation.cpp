@@ -4,11 +4,11 @@
 // core/backend_presentation.h.
 #include "platform/backend/presentation.h"
 
+#include "platform/backend/native_widgets.h"
 #include "platform/core/backend_presentation.h"
 #include "platform/core/interface_thread.h"
 #include "platform/core/rectangles.h"
 #include "platform/core/window_record.h"
-#include "platform/backend/native_widgets.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -41,7 +41,7 @@ void PresentChangedSurfaces() {
         }
         if (!IsRectEmpty(changed)) {
             ClientWidgetOf(*record)->update(changed.left, changed.top, changed.right - changed.left,
-                                         changed.bottom - changed.top);
+                                            changed.bottom - changed.top);
         }
     }
 }

@@ -1,9 +1,9 @@
 // Simulated keys for what has no window handle of the program's: access keys of a window's
 // menu bar, open drop-down menus and message boxes. They take the toolkit's own way, shortcut
-// matching included.
+// matching included. The front part of platform/simulated_input.h.
 #include "platform/backend/key_codes.h"
-#include "platform/simulated_input.h"
 #include "platform/backend/native_widgets.h"
+#include "platform/simulated_input.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -142,7 +142,8 @@ class ClientWidget : public QWidget {
             auto record = LookupWindow(capture);
             if (record != nullptr && ClientWidgetOf(*record) != nullptr) {
                 target = capture;
-                position = ClientWidgetOf(*record)->mapFromGlobal(event->globalPosition().toPoint());
+                position =
+                    ClientWidgetOf(*record)->mapFromGlobal(event->globalPosition().toPoint());
             }
         }
         PostInputMessage(target, message, KeyStateOf(event->buttons(), event->modifiers()),
@@ -265,8 +266,8 @@ void PlaceNativeWidgets(PlatformWindow& record) {
     }
     FrameWidgetOf(record)->setGeometry(record.x, record.y, record.width, record.height);
     ClientWidgetOf(record)->setGeometry(record.border, record.border,
-                                     std::max<LONG>(record.width - 2 * record.border, 0),
-                                     std::max<LONG>(record.height - 2 * record.border, 0));
+                                        std::max<LONG>(record.width - 2 * record.border, 0),
+                                        std::max<LONG>(record.height - 2 * record.border, 0));
 }
 
 void ShowNativeWidgets(PlatformWindow& record, int command) {

@@ -1,5 +1,5 @@
-// BitBlt, PatBlt, FillRect and single pixels: clip to the destination's drawable area (and to
-// the source's bounds), then combine row by row.
+// BitBlt, PatBlt, FillRect and single pixels of platform/gdi.h: clip to the destination's
+// drawable area (and to the source's bounds), then combine row by row.
 #include "platform/core/device_context.h"
 #include "platform/core/raster_ops.h"
 #include "platform/threads.h"

@@ -2,9 +2,9 @@
 #include "platform/core/device_context.h"
 
 #include "platform/core/thread_end.h"
+#include "platform/core/window_record.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
-#include "platform/core/window_record.h"
 
 #include <mutex>
 #include <thread>

@@ -3,11 +3,11 @@
 // presentation request for what changed once the lock is released.
 #pragma once
 
-#include "platform/gdi.h"
+#include "platform/core/backend_presentation.h"
 #include "platform/core/gdi_objects.h"
 #include "platform/core/pixel_surface.h"
-#include "platform/core/backend_presentation.h"
 #include "platform/core/rectangles.h"
+#include "platform/gdi.h"
 
 #include <memory>
 #include <mutex>

@@ -1,3 +1,5 @@
+// The fatal application exit of platform/fatal_exit.h: the text on standard error, then in a
+// message box when the window layer has installed its presenter, then the end.
 #include "platform/fatal_exit.h"
 
 #include <atomic>

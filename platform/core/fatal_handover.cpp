@@ -1,8 +1,10 @@
+// The handover of a fatal message: the first text is kept, the serving thread is woken, and its
+// platform waits break off for it.
 #include "platform/core/fatal_handover.h"
 
-#include "platform/fatal_exit.h"
 #include "platform/core/thread_record.h"
 #include "platform/core/thread_wait.h"
+#include "platform/fatal_exit.h"
 
 #include <atomic>
 #include <cstdlib>

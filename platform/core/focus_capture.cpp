@@ -1,10 +1,12 @@
 // The keyboard focus and the mouse capture: which window gets key messages, and which gets
-// mouse messages wherever the pointer is.
-#include "platform/core/interface_thread.h"
-#include "platform/threads.h"
-#include "platform/core/backend_widgets.h"
+// mouse messages wherever the pointer is. Implements SetFocus, GetFocus, SetCapture,
+// ReleaseCapture and GetCapture of platform/window_api.h.
 #include "platform/core/focus_capture.h"
+
+#include "platform/core/backend_widgets.h"
+#include "platform/core/interface_thread.h"
 #include "platform/core/window_record.h"
+#include "platform/threads.h"
 
 #include <atomic>
 

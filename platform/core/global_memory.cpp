@@ -1,5 +1,6 @@
 // Handle table over calloc: each handle is a small number, never an address, so that a stale or
-// foreign value is recognised and refused instead of being dereferenced.
+// foreign value is recognised and refused instead of being dereferenced. Implements
+// platform/global_memory.h and the test seam of platform/fault_injection.h.
 #include "platform/global_memory.h"
 
 #include "platform/fault_injection.h"

@@ -1,5 +1,6 @@
-// Lines of one pixel width: the current position, and a Bresenham walk that touches each pixel
-// once and leaves out the end point, combining the pen with each pixel by the mix mode.
+// Lines of one pixel width (MoveToEx and LineTo of platform/gdi.h): the current position, and a
+// Bresenham walk that touches each pixel once and leaves out the end point, combining the pen
+// with each pixel by the mix mode.
 #include "platform/core/device_context.h"
 #include "platform/core/raster_ops.h"
 #include "platform/threads.h"

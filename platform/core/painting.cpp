@@ -1,10 +1,12 @@
-// Invalid areas, WM_PAINT's choice of window, and the paint bracket BeginPaint / EndPaint.
+// Invalid areas, WM_PAINT's choice of window, and the paint bracket: InvalidateRect,
+// ValidateRect, BeginPaint, EndPaint and UpdateWindow of platform/window_api.h.
+#include "platform/core/painting.h"
+
 #include "platform/core/device_context.h"
-#include "platform/gdi.h"
 #include "platform/core/interface_thread.h"
 #include "platform/core/rectangles.h"
+#include "platform/gdi.h"
 #include "platform/threads.h"
-#include "platform/core/painting.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The registered resource tables and the loading of bitmaps, strings and dialog templates.
-#include "platform/resources.h"
+// The registered resource tables and the loading of bitmaps, strings and dialog templates (those
+// of platform/resources.h), and the look-ups of the layer's own files.
+#include "platform/core/resource_tables.h"
 
 #include "platform/dib_file.h"
 #include "platform/gdi.h"

@@ -1,13 +1,14 @@
-// SendMessageA. On the interface thread it is a call of the window procedure. From another
-// thread the message travels as a task to the interface thread, whichever of its loops is
-// running; the sender waits at a safe point for the result. The message record is shared, so
-// that it outlives a sender that is ended while it waits: the interface thread then drops it,
-// or, if it is already handling it, finishes before the sender's stack goes away.
+// SendMessageA of platform/message_loop.h. On the interface thread it is a call of the window
+// procedure. From another thread the message travels as a task to the interface thread,
+// whichever of its loops is running; the sender waits at a safe point for the result. The
+// message record is shared, so that it outlives a sender that is ended while it waits: the
+// interface thread then drops it, or, if it is already handling it, finishes before the sender's
+// stack goes away.
 #include "platform/core/interface_thread.h"
-#include "platform/message_loop.h"
 #include "platform/core/thread_wait.h"
-#include "platform/threads.h"
 #include "platform/core/window_record.h"
+#include "platform/message_loop.h"
+#include "platform/threads.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -29,7 +29,6 @@ BOOL WaitForThreadEnd(HANDLE thread, DWORD milliseconds) {
         }
         return Ended(thread) ? TRUE : FALSE;
     }
-    ProcessToolkitEventsExceptInputUntil(
-        [&] { return Ended(thread) || Clock::now() >= deadline; });
+    ProcessToolkitEventsExceptInputUntil([&] { return Ended(thread) || Clock::now() >= deadline; });
     return Ended(thread) ? TRUE : FALSE;
 }
