@@ -11,6 +11,7 @@ packages=(
     ninja-build
     make
     pkg-config
+    python3
     googletest
     libgtest-dev
     libgmock-dev
