@@ -8,7 +8,8 @@
 The rules:
   toolkit   only platform/backend/ includes the toolkit (#include <Q...>);
   rooms     platform/core/ includes nothing of platform/backend/: it reaches the backend
-            through the interface headers it declares itself (platform/core/backend_*.h);
+            through the interface headers it declares itself (platform/core/backend_*.h); the
+            public headers in platform/ itself include neither room;
   order     platform includes nothing above it; model includes platform and model; integrator
             also model; resources platform and resources; display anything below it but never
             shell; among the program, tools and benchmarks only shell includes shell; no folder
@@ -70,6 +71,10 @@ def violations_of(relative, lines):
         if relative.startswith("platform/core/") and included.startswith("platform/backend/"):
             found.append((number, "rooms", f'"{included}": the core reaches the backend only '
                                            "through its own platform/core/backend_*.h"))
+        if relative.count("/") == 1 and folder == "platform" and included.startswith(
+                PLATFORM_INTERNALS):
+            found.append((number, "rooms", f'"{included}": a public header includes only '
+                                           "public headers"))
         allowed = PROGRAM_MAY_INCLUDE.get(folder) or BESIDE_MAY_INCLUDE.get(folder)
         if allowed is not None and target not in allowed:
             found.append((number, "order", f'"{included}": {folder}/ may include only '
@@ -106,6 +111,7 @@ PLANTS = [
     ("platform/core/planted.cpp", "#include <QWidget>", "toolkit"),
     ("display/planted.cpp", "#include <QPainter>", "toolkit"),
     ("platform/core/planted_room.cpp", '#include "platform/backend/native_widgets.h"', "rooms"),
+    ("platform/planted_public.h", '#include "platform/core/window_record.h"', "rooms"),
     ("platform/planted_order.h", '#include "model/particle_list.h"', "order"),
     ("model/planted.cpp", '#include "integrator/simulation.h"', "order"),
     ("integrator/planted.cpp", '#include "display/view.h"', "order"),
@@ -122,6 +128,7 @@ KEPT = [
     ("platform/backend/kept.cpp", "#include <QWidget>"),
     ("platform/backend/kept_core.cpp", '#include "platform/core/window_record.h"'),
     ("platform/core/kept.cpp", '#include "platform/core/backend_widgets.h"'),
+    ("platform/kept_public.h", '#include "platform/window_messages.h"'),
     ("integrator/kept.cpp", '#include "model/particle_list.h"'),
     ("display/kept.cpp", '#include "integrator/simulation.h"'),
     ("shell/kept.cpp", '#include "shell/main_window.h"'),
