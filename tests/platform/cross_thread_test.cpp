@@ -1,9 +1,9 @@
 // Messages sent from a worker thread to a window of the interface thread, and both threads
 // drawing into one window at once.
-#include "platform/device_context.h"
+#include "platform/core/device_context.h"
+#include "platform/core/thread_wait.h"
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
-#include "platform/thread_wait.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "tests/support/platform_session.h"

@@ -1,7 +1,7 @@
 // The thread service against real threads: suspension at safe points, forced ends, exit codes.
 #include "platform/threads.h"
 
-#include "platform/thread_wait.h"
+#include "platform/core/thread_wait.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Windows and messages under the toolkit's offscreen platform: creation, sizes, painting,
 // mouse and key input, focus and text.
+#include "platform/backend/presentation.h"
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
-#include "platform/presentation.h"
 #include "platform/simulated_input.h"
 #include "platform/window_api.h"
 #include "tests/support/platform_session.h"

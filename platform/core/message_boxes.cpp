@@ -1,0 +1,48 @@
+// Message boxes (one OK button, modal, with the interface thread's messages still served), and
+// the fatal message shown in one before the process ends. Implements MessageBoxA of
+// platform/dialogs.h.
+#include "platform/core/message_boxes.h"
+
+#include "platform/core/backend_modal_widgets.h"
+#include "platform/core/fatal_handover.h"
+#include "platform/core/focus_capture.h"
+#include "platform/core/interface_thread.h"
+#include "platform/core/modal_loop.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+constexpr const char* fatalCaption = "Error";
+
+} // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
+    if (!PlatformStarted() || !IsInterfaceThread()) {
+        return 0;
+    }
+    HWND focusBefore = GetFocus();
+    bool finished = false;
+    MessageBoxWidget* box = ShowMessageBoxWidget(owner, text, caption, finished);
+    RunModalLoop([&finished] { return finished; });
+    CloseMessageBoxWidget(box);
+    ReturnFocusAfterModal(focusBefore, owner);
+    return IDOK;
+}
+
+void ShowFatalMessage(LPCSTR text) {
+    MessageBoxA(nullptr, text, fatalCaption, MB_OK);
+}
+
+void PresentFatalMessage(LPCSTR text) {
+    if (IsInterfaceThread()) {
+        ShowFatalMessage(text);
+        return;
+    }
+    // The interface thread shows the box and then ends the process: from its loops through the
+    // task, or from the platform wait it is in (a stop's sleep, a forced end). This thread waits
+    // where neither a suspension nor a forced end takes it away from the message.
+    if (HandOverFatalMessage(text)) {
+        RunOnInterfaceThread([] { ServeHandedOverFatalMessage(); });
+        ParkUntilTheProcessEnds();
+    }
+}
