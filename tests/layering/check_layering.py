@@ -11,7 +11,8 @@ The rules:
             through the interface headers it declares itself (platform/core/backend_*.h); the
             public headers in platform/ itself include neither room;
   order     platform includes nothing above it; model includes platform and model; integrator
-            also model; resources platform and resources; display anything below it but never
+            also model; resources platform, the program's identifiers (model/identifiers.h) and
+            resources; display anything below it but never
             shell; among the program, tools and benchmarks only shell includes shell; no folder
             of the program includes tests, tools or bench;
   internals platform/core/ and platform/backend/ are included from outside platform/ only by
@@ -34,7 +35,7 @@ PROGRAM_MAY_INCLUDE = {
     "platform": {"platform"},
     "model": {"platform", "model"},
     "integrator": {"platform", "model", "integrator"},
-    "resources": {"platform", "resources"},
+    "resources": {"platform", "resources", "model/identifiers.h"},
     "display": {"platform", "model", "integrator", "resources", "display"},
     "shell": {"platform", "model", "integrator", "resources", "display", "shell"},
 }
@@ -76,7 +77,7 @@ def violations_of(relative, lines):
             found.append((number, "rooms", f'"{included}": a public header includes only '
                                            "public headers"))
         allowed = PROGRAM_MAY_INCLUDE.get(folder) or BESIDE_MAY_INCLUDE.get(folder)
-        if allowed is not None and target not in allowed:
+        if allowed is not None and target not in allowed and included not in allowed:
             found.append((number, "order", f'"{included}": {folder}/ may include only '
                                            f"{', '.join(sorted(allowed))}"))
         if (included.startswith(PLATFORM_INTERNALS) and folder != "platform"
