@@ -44,11 +44,7 @@ class ComboBoxTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         StartPlatformForTests();
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = ParentProc;
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        windowClass.lpszClassName = "ComboParentClass";
-        RegisterClassA(&windowClass);
+        RegisterTestWindowClass("ComboParentClass", ParentProc, GRAY_BRUSH);
     }
     void SetUp() override {
         drawRequests.clear();

@@ -7,6 +7,7 @@
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "tests/support/platform_session.h"
+#include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -74,11 +75,7 @@ class CrossThreadTest : public ::testing::Test {
     static void SetUpTestSuite() {
         StartPlatformForTests();
         interfaceThread = std::this_thread::get_id();
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = QueryProc;
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        windowClass.lpszClassName = "CrossThreadTestClass";
-        RegisterClassA(&windowClass);
+        RegisterTestWindowClass("CrossThreadTestClass", QueryProc, BLACK_BRUSH);
     }
     void SetUp() override {
         queriesHandled = 0;
@@ -125,18 +122,6 @@ bool RunLoopUntil(UINT until) {
     TerminateThread(timer, 0);
     CloseHandle(timer);
     return arrived;
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 TEST_F(CrossThreadTest, WorkersSendIsServedByTheMessageLoopOnTheInterfaceThread) {

@@ -87,11 +87,7 @@ class DialogTest : public ::testing::Test {
         table.dialogs = testDialogs;
         table.dialogCount = std::size(testDialogs);
         RegisterResourceTable(table);
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = OwnerProc;
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        windowClass.lpszClassName = "DialogOwnerClass";
-        RegisterClassA(&windowClass);
+        RegisterTestWindowClass("DialogOwnerClass", OwnerProc, BLACK_BRUSH);
     }
     void SetUp() override {
         commandSeen = 0;
@@ -270,10 +266,7 @@ DWORD RaiseFatalAfterAWhile(LPVOID) {
 // loop, reports the box and presses its OK button; then the fatal exit.
 void FatalExitShowingTheBox(FatalWhile when) {
     StartPlatformForTests();
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = OwnerProc;
-    windowClass.lpszClassName = "FatalOwnerClass";
-    RegisterClassA(&windowClass);
+    RegisterTestWindowClass("FatalOwnerClass", OwnerProc, BLACK_BRUSH);
     HWND window = CreateWindowExA(0, "FatalOwnerClass", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 200,
                                   100, nullptr, nullptr, nullptr, nullptr);
     ownerHook = [] {

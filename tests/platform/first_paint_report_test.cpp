@@ -29,11 +29,7 @@ TEST(FirstPaintReport, OneByteAfterTheFirstPaintThenTheDescriptorIsClosed) {
     ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
     setenv("ASTRELON_FIRST_PAINT_FD", std::to_string(ends[1]).c_str(), 1);
     StartPlatformForTests();
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = "FirstPaintTestClass";
-    RegisterClassA(&windowClass);
+    RegisterTestWindowClass("FirstPaintTestClass", DefWindowProcA, BLACK_BRUSH);
     HWND window = CreateWindowExA(0, "FirstPaintTestClass", "First paint", WS_OVERLAPPEDWINDOW, 0,
                                   0, 200, 150, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);

@@ -35,11 +35,7 @@ TEST(MenuBar, AccessKeysChooseItemsThatPostTheirCommand) {
     table.menus = testMenus;
     table.menuCount = std::size(testMenus);
     RegisterResourceTable(table);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = FrameProc;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = "MenuFrameClass";
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    ASSERT_TRUE(RegisterTestWindowClass("MenuFrameClass", FrameProc, BLACK_BRUSH));
     HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(1));
     ASSERT_NE(menu, nullptr);
     HWND frame = CreateWindowExA(0, "MenuFrameClass", "Menu test", WS_OVERLAPPEDWINDOW, 0, 0, 400,

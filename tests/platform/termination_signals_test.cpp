@@ -72,11 +72,7 @@ class TerminationSignalsTest : public ::testing::TestWithParam<SignalCase> {
         table.dialogs = dialogs;
         table.dialogCount = std::size(dialogs);
         RegisterResourceTable(table);
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = MainProc;
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        windowClass.lpszClassName = "SignalledMainClass";
-        RegisterClassA(&windowClass);
+        RegisterTestWindowClass("SignalledMainClass", MainProc, BLACK_BRUSH);
     }
     void SetUp() override {
         closesSeen = destroysSeen = 0;

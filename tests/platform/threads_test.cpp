@@ -2,6 +2,7 @@
 #include "platform/threads.h"
 
 #include "platform/core/thread_wait.h"
+#include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +45,6 @@ DWORD SleepLong(LPVOID parameter) {
     Sleep(60000);
     w->afterSafePoint = true;
     return 1;
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit = 10s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 DWORD ExitCodeOf(HANDLE thread) {

@@ -54,14 +54,8 @@ LRESULT CountingViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 TEST(MainLayout, RunningThreadIsHeldWhileTheViewMovesAndASuspendedOneIsLeftAlone) {
     StartPlatformForTests();
-    WNDCLASSA viewClass{};
-    viewClass.lpfnWndProc = CountingViewProc;
-    viewClass.lpszClassName = "LayoutTestView";
-    RegisterClassA(&viewClass);
-    WNDCLASSA mainClass{};
-    mainClass.lpfnWndProc = DefWindowProcA;
-    mainClass.lpszClassName = "LayoutTestMain";
-    RegisterClassA(&mainClass);
+    RegisterTestWindowClass("LayoutTestView", CountingViewProc, BLACK_BRUSH);
+    RegisterTestWindowClass("LayoutTestMain", DefWindowProcA, BLACK_BRUSH);
     HWND main = CreateWindowExA(0, "LayoutTestMain", "test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150,
                                 nullptr, nullptr, nullptr, nullptr);
     SimulationViewHandle = CreateWindowExA(0, "LayoutTestView", nullptr, WS_CHILD, 0, 0, 0, 0, main,

@@ -39,16 +39,8 @@ class MenuCommands : public SettingsTest {
   protected:
     static void SetUpTestSuite() {
         StartPlatformForTests();
-        WNDCLASSA viewClass{};
-        viewClass.lpfnWndProc = SimulationViewProc;
-        viewClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        viewClass.lpszClassName = SIMULATION_VIEW_CLASS;
-        RegisterClassA(&viewClass);
-        WNDCLASSA mainClass{};
-        mainClass.lpfnWndProc = MainProc;
-        mainClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        mainClass.lpszClassName = "MenuCommandsTestMain";
-        RegisterClassA(&mainClass);
+        RegisterTestWindowClass(SIMULATION_VIEW_CLASS, SimulationViewProc, BLACK_BRUSH);
+        RegisterTestWindowClass("MenuCommandsTestMain", MainProc, BLACK_BRUSH);
     }
 
     void SetUp() override {

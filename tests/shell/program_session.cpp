@@ -76,10 +76,7 @@ void StartProgramSession() {
     static int instanceMarker;
     ASSERT_TRUE(StartAstrelon(reinterpret_cast<HINSTANCE>(&instanceMarker), SW_SHOWDEFAULT));
     MoveWindow(ShellWindows.mainWindow, 0, 0, 200, 120, TRUE);
-    WNDCLASSA scriptClass{};
-    scriptClass.lpfnWndProc = ScriptProc;
-    scriptClass.lpszClassName = SCRIPT_CLASS;
-    RegisterClassA(&scriptClass);
+    RegisterTestWindowClass(SCRIPT_CLASS, ScriptProc, BLACK_BRUSH);
     scriptWindow = CreateWindowExA(0, SCRIPT_CLASS, "script", 0, 0, 0, 10, 10, nullptr, nullptr,
                                    nullptr, nullptr);
     drawModeBoxProc = reinterpret_cast<WNDPROC>(SetWindowLongA(

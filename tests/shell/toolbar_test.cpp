@@ -23,16 +23,8 @@ class Toolbar : public SettingsTest {
     static void SetUpTestSuite() {
         StartPlatformForTests();
         RegisterProgramResources();
-        WNDCLASSA toolbarClass{};
-        toolbarClass.lpfnWndProc = ToolbarWndProc;
-        toolbarClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        toolbarClass.lpszClassName = TOOLBAR_CLASS;
-        RegisterClassA(&toolbarClass);
-        WNDCLASSA mainClass{};
-        mainClass.lpfnWndProc = DefWindowProcA;
-        mainClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        mainClass.lpszClassName = "ToolbarTestMain";
-        RegisterClassA(&mainClass);
+        RegisterTestWindowClass(TOOLBAR_CLASS, ToolbarWndProc, GRAY_BRUSH);
+        RegisterTestWindowClass("ToolbarTestMain", DefWindowProcA, BLACK_BRUSH);
     }
 
     void SetUp() override {

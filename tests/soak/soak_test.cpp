@@ -811,10 +811,7 @@ TEST(Soak, RandomUserSessionKeepsTheProgramResponsiveAndGivesEverythingBack) {
     runForReport = &run;
     ReportOnAnySanitizerDeath();
 
-    WNDCLASSA soakClass{};
-    soakClass.lpfnWndProc = SoakProc;
-    soakClass.lpszClassName = "SoakDriver";
-    ASSERT_NE(RegisterClassA(&soakClass), 0);
+    ASSERT_TRUE(RegisterTestWindowClass("SoakDriver", SoakProc, BLACK_BRUSH));
     soakWindow = CreateWindowExA(0, "SoakDriver", nullptr, WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
                                  nullptr, nullptr, nullptr);
     ASSERT_NE(soakWindow, nullptr);

@@ -1,12 +1,22 @@
 // Starting the platform for tests and pumping its messages with a time limit.
 #include "tests/support/platform_session.h"
 
+#include "platform/gdi.h"
 #include "platform/message_loop.h"
+#include "platform/window_api.h"
 #include "platform/platform_startup.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+bool RegisterTestWindowClass(const char* name, WNDPROC procedure, int stockBrush) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(stockBrush));
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass) != 0;
+}
 
 void StartPlatformForTests() {
     static bool started = false;
