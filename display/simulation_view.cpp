@@ -43,17 +43,13 @@ void FillBlack(HWND window, HDC context) {
 
 // The placed records at their own positions, newest first; ViewOffset is not added.
 void DrawFromRecords(HDC context) {
-    ParticleRecord* record = ParticleListHead;
     int placed = SimulationSettings.PlacedCount;
-    for (int k = 0; k < placed; ++k) {
+    ForEachPlacedRecord(placed, [context](int, const ParticleRecord* record) {
         const BITMAP& info = record->bitmapInfo;
         DrawSpriteTransparent(context, CentredEdge(record->x, 0, info.bmWidth),
                               CentredEdge(record->y, 0, info.bmHeight), record->image, record->mask,
                               info);
-        if (k + 1 < placed) {
-            record = record->next;
-        }
-    }
+    });
 }
 
 // The run's particles at their last predicted positions, shifted by ViewOffset.
