@@ -32,15 +32,6 @@ bool SimulationThreadEnded() {
     return GetExitCodeThread(SimulationThreadHandle, &code) != FALSE && code != STILL_ACTIVE;
 }
 
-void FillBlack(HWND window, HDC context) {
-    RECT client{};
-    GetClientRect(window, &client);
-    HGDIOBJ previous = SelectObject(context, GetStockObject(BLACK_BRUSH));
-    PatBlt(context, client.left, client.top, client.right - client.left, client.bottom - client.top,
-           PATCOPY);
-    SelectObject(context, previous);
-}
-
 // The placed records at their own positions, newest first; ViewOffset is not added.
 void DrawFromRecords(HDC context) {
     int placed = SimulationSettings.PlacedCount;
@@ -70,7 +61,9 @@ void PaintView(HWND window) {
     PAINTSTRUCT paint;
     HDC context = BeginPaint(window, &paint);
     if (SimulationSettings.PlacedCount <= 0) {
-        FillBlack(window, context);
+        RECT client{};
+        GetClientRect(window, &client);
+        FillBlack(context, client);
     } else if (SnapshotPicturesLoaded() && !SimulationThreadEnded()) {
         DrawFromSnapshot(context);
     } else {
