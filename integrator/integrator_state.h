@@ -1,8 +1,7 @@
-// The working state of one run (thirty per-particle arrays and its scalars) and the display
-// snapshot that a run builds, keeps up to date and leaves behind for repainting.
+// The working state of one run: thirty per-particle arrays, and the run's scalars (its particle
+// count, its times, the particle being advanced and its new force, the cycles done). The view's
+// copy of the positions is the display snapshot (display_snapshot.h).
 #pragma once
-
-#include "platform/win32_types.h"
 
 // Per-particle arrays of the run, N elements each, allocated in this order at the run's start and
 // given back in the same order at its end. Only the simulation thread touches them.

@@ -38,7 +38,7 @@ struct ViewOffsetRecord {
     SharedInt y{0};
 };
 
-// Fields in their documented order. Every field is read and written whole by either thread.
+// Every field is read and written whole by either thread.
 struct SimulationSettingsRecord {
     // Placement of the next click in the view: only 13 (Vector mode) draws a velocity. Default: 12.
     SharedInt PlacementMode{PLACEMENT_POINT};
