@@ -61,6 +61,25 @@ __attribute__((always_inline)) inline void LeaveOutChosen(int chosen, int first,
     }
 }
 
+// Adds a block's terms to g in index order, calling alongside(k) for each particle k of the block
+// first: one scalar loop for both, so that what a pass stores of a particle shares its loop step.
+template <typename Alongside>
+__attribute__((always_inline)) inline void AddTerms(const BlockValues& terms, int count,
+                                                    double g[3], Alongside alongside) {
+    double gx = g[0];
+    double gy = g[1];
+    double gz = g[2];
+    for (int k = 0; k < count; ++k) {
+        alongside(k);
+        gx += terms.x[k];
+        gy += terms.y[k];
+        gz += terms.z[k];
+    }
+    g[0] = gx;
+    g[1] = gy;
+    g[2] = gz;
+}
+
 // A pass over particles 0 .. n - 1 in blocks of FORCE_BLOCK and a shorter last one, run one block
 // behind: while the vector code forms the terms of one block (formBlock), the sequential sum adds
 // those of the block before (addBlock), which were stored well before they are read. Both are

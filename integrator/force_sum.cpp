@@ -20,22 +20,6 @@ TermBlock(const double* __restrict px, const double* __restrict py, const double
     }
 }
 
-// Adds a block's terms in index order.
-__attribute__((always_inline)) inline void AddTerms(const BlockValues& terms, int count,
-                                                    double g[3]) {
-    double gx = g[0];
-    double gy = g[1];
-    double gz = g[2];
-    for (int k = 0; k < count; ++k) {
-        gx += terms.x[k];
-        gy += terms.y[k];
-        gz += terms.z[k];
-    }
-    g[0] = gx;
-    g[1] = gy;
-    g[2] = gz;
-}
-
 } // namespace
 
 // Only the simulation thread writes the snapshot positions, so its own plain reads of them race
@@ -59,7 +43,7 @@ void SumForceOnParticle(int chosen, double softening, double force[3]) {
             LeaveOutChosen(chosen, first, count, terms[slot]);
         },
         [&](int /*first*/, int count, int slot)
-            __attribute__((always_inline)) { AddTerms(terms[slot], count, g); });
+            __attribute__((always_inline)) { AddTerms(terms[slot], count, g, [](int) {}); });
     force[0] = g[0];
     force[1] = g[1];
     force[2] = g[2];

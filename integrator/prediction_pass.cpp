@@ -60,25 +60,16 @@ struct SnapshotArrays {
 };
 
 // Publishes a block's predictions, one whole snapshot element at a time, and adds its terms in
-// index order: one scalar loop for both, so that the three stores and the three adds of a particle
-// share its loads and its loop step.
+// index order: the three stores and the three adds of a particle share its loads and its loop step.
 __attribute__((always_inline)) inline void
 StoreBlockAndAddTerms(const SnapshotArrays& out, const BlockValues& predicted,
                       const BlockValues& terms, int first, int count, double g[3]) {
-    double gx = g[0];
-    double gy = g[1];
-    double gz = g[2];
-    for (int k = 0; k < count; ++k) {
-        StoreSnapshotValue(out.x, first + k, predicted.x[k]);
-        StoreSnapshotValue(out.y, first + k, predicted.y[k]);
-        StoreSnapshotValue(out.z, first + k, predicted.z[k]);
-        gx += terms.x[k];
-        gy += terms.y[k];
-        gz += terms.z[k];
-    }
-    g[0] = gx;
-    g[1] = gy;
-    g[2] = gz;
+    AddTerms(
+        terms, count, g, [&](int k) __attribute__((always_inline)) {
+            StoreSnapshotValue(out.x, first + k, predicted.x[k]);
+            StoreSnapshotValue(out.y, first + k, predicted.y[k]);
+            StoreSnapshotValue(out.z, first + k, predicted.z[k]);
+        });
 }
 
 } // namespace
