@@ -12,18 +12,18 @@
 
 namespace {
 
-// What both sums take from the pair (i, j): j's position and velocity relative to i's, and
-// q = 1 / (|d|^2 + softening).
+// What both sums take from the pair (i, j): j's position and velocity relative to i's,
+// q = 1 / (|d|^2 + softening) and f = m_j q sqrt(q).
 struct PairGeometry {
     double dx, dy, dz;
     double ux, uy, uz;
-    double q;
+    double q, f;
 };
 
-// Visits every pair (i, j) with j != i, outer i and inner j both ascending, with its geometry.
-// Before each i a safe point, and SofteningTerm read afresh.
+// Visits every pair (i, j) with j != i that counts (PairCounts), outer i and inner j both
+// ascending, with its geometry. Before each i a safe point, and SofteningTerm read afresh.
 template <typename Visit>
-inline void ForEachPair(Visit visit) {
+inline void ForEachCountingPair(Visit visit) {
     const IntegratorStateRecord& s = IntegratorState;
     int n = ParticleCount;
     for (int i = 0; i < n; ++i) {
@@ -40,7 +40,10 @@ inline void ForEachPair(Visit visit) {
             double uy = s.VelY[j] - s.VelY[i];
             double uz = s.VelZ[j] - s.VelZ[i];
             double q = 1.0 / (((dx * dx + dy * dy) + dz * dz) + softening);
-            visit(i, j, PairGeometry{dx, dy, dz, ux, uy, uz, q});
+            double f = (s.Mass[j] * q) * std::sqrt(q);
+            if (PairCounts(q, f)) {
+                visit(i, j, PairGeometry{dx, dy, dz, ux, uy, uz, q, f});
+            }
         }
     }
 }
@@ -48,13 +51,9 @@ inline void ForEachPair(Visit visit) {
 // Phase 1: force F into HalfForce and its derivative F' into SixthForceDot, undivided.
 void SumForceAndDerivative() {
     IntegratorStateRecord& s = IntegratorState;
-    ForEachPair([&s](int i, int j, const PairGeometry& pair) {
-        auto [dx, dy, dz, ux, uy, uz, q] = pair;
+    ForEachCountingPair([&s](int i, int, const PairGeometry& pair) {
+        auto [dx, dy, dz, ux, uy, uz, q, f] = pair;
         double a = (3.0 * ((ux * dx + uy * dy) + uz * dz)) * q;
-        double f = (s.Mass[j] * q) * std::sqrt(q);
-        if (!PairCounts(q, f)) {
-            return;
-        }
         s.HalfForceX[i] += f * dx;
         s.HalfForceY[i] += f * dy;
         s.HalfForceZ[i] += f * dz;
@@ -73,8 +72,8 @@ void SumForceAndDerivative() {
 // Phase 2: F'' into Diff2 and F''' into Diff3, from the complete F and F' of phase 1.
 void SumSecondAndThirdDerivatives() {
     IntegratorStateRecord& s = IntegratorState;
-    ForEachPair([&s](int i, int j, const PairGeometry& pair) {
-        auto [dx, dy, dz, ux, uy, uz, q] = pair;
+    ForEachCountingPair([&s](int i, int j, const PairGeometry& pair) {
+        auto [dx, dy, dz, ux, uy, uz, q, f] = pair;
         double alpha = ((ux * dx + uy * dy) + uz * dz) * q;
         double gx = s.HalfForceX[j] - s.HalfForceX[i];
         double gy = s.HalfForceY[j] - s.HalfForceY[i];
@@ -88,10 +87,6 @@ void SumSecondAndThirdDerivatives() {
         double gu = (gx * ux + gy * uy) + gz * uz;
         double beta = (gd + uu) * q + alpha * alpha;
         double gamma = (3.0 * hd + 9.0 * gu) * q + alpha * (9.0 * beta - 12.0 * (alpha * alpha));
-        double f = (s.Mass[j] * q) * std::sqrt(q);
-        if (!PairCounts(q, f)) {
-            return;
-        }
         double wx = ux - (3.0 * alpha) * dx;
         double wy = uy - (3.0 * alpha) * dy;
         double wz = uz - (3.0 * alpha) * dz;
