@@ -10,12 +10,7 @@ void PredictChosenParticle(int i, double time) {
     double s = time - st.Time0[i];
     double s4 = (s * s) * (s * s);
     double span = (st.Time0[i] - st.Time1[i]) + (st.Time0[i] - st.Time2[i]);
-    double* pos[3] = {st.PosX, st.PosY, st.PosZ};
-    double* vel[3] = {st.VelX, st.VelY, st.VelZ};
-    double* half[3] = {st.HalfForceX, st.HalfForceY, st.HalfForceZ};
-    double* sixth[3] = {st.SixthForceDotX, st.SixthForceDotY, st.SixthForceDotZ};
-    double* d2[3] = {st.Diff2X, st.Diff2Y, st.Diff2Z};
-    double* d3[3] = {st.Diff3X, st.Diff3Y, st.Diff3Z};
+    auto [pos, vel, half, sixth, d1, d2, d3] = ArraysByAxis();
     double* out[3] = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
     for (int k = 0; k < 3; ++k) {
         double p = ((sixth[k][i] * s + half[k][i]) * s + vel[k][i]) * s + pos[k][i];

@@ -10,13 +10,7 @@
 
 void CorrectParticle(int i, double time, const double force[3]) {
     IntegratorStateRecord& st = IntegratorState;
-    double* pos[3] = {st.PosX, st.PosY, st.PosZ};
-    double* vel[3] = {st.VelX, st.VelY, st.VelZ};
-    double* half[3] = {st.HalfForceX, st.HalfForceY, st.HalfForceZ};
-    double* sixth[3] = {st.SixthForceDotX, st.SixthForceDotY, st.SixthForceDotZ};
-    double* d1[3] = {st.Diff1X, st.Diff1Y, st.Diff1Z};
-    double* d2[3] = {st.Diff2X, st.Diff2Y, st.Diff2Z};
-    double* d3[3] = {st.Diff3X, st.Diff3Y, st.Diff3Z};
+    auto [pos, vel, half, sixth, d1, d2, d3] = ArraysByAxis();
     const double* predicted[3] = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
 
     // The chosen particle was due, so its step moved its time on: s > 0, and the earlier times lie

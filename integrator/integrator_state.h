@@ -42,6 +42,28 @@ constexpr int WORKING_ARRAY_COUNT = 30;
 
 extern IntegratorStateRecord IntegratorState;
 
+// The arrays of the force polynomial by axis (0 x, 1 y, 2 z), for the cycle's loops over the axes.
+struct AxisArrays {
+    double* pos[3];
+    double* vel[3];
+    double* half[3];
+    double* sixth[3];
+    double* d1[3];
+    double* d2[3];
+    double* d3[3];
+};
+
+inline AxisArrays ArraysByAxis() {
+    const IntegratorStateRecord& st = IntegratorState;
+    return {{st.PosX, st.PosY, st.PosZ},
+            {st.VelX, st.VelY, st.VelZ},
+            {st.HalfForceX, st.HalfForceY, st.HalfForceZ},
+            {st.SixthForceDotX, st.SixthForceDotY, st.SixthForceDotZ},
+            {st.Diff1X, st.Diff1Y, st.Diff1Z},
+            {st.Diff2X, st.Diff2Y, st.Diff2Z},
+            {st.Diff3X, st.Diff3Y, st.Diff3Z}};
+}
+
 // The run's particle count, fixed when the run starts.
 extern int ParticleCount;
 // Global simulated time: the time reached by the last cycle. 0 at the start of a run.
