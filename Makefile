@@ -22,7 +22,7 @@ build: setup
 	cmake --build build -j $(JOBS)
 
 run: build
-	@bash tools/run.sh build
+	@build/shell/astrelon
 
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)

@@ -2,6 +2,8 @@
 // the draw-mode query answered by a live interface thread, against the same frame without the
 // query. The frames run on a worker while the main thread runs the message loop, as in the
 // program; the end prints each frame rate and its ratio to the frame without the query.
+#include "bench/benchmarks_beside_message_loop.h"
+#include "bench/ratio_reporter.h"
 #include "display/display_windows.h"
 #include "display/frame_drawing.h"
 #include "display/sprite_catalogue.h"
@@ -22,9 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -78,24 +78,6 @@ BENCHMARK(BM_DrawFrame)
     ->ArgsProduct({{10, 100}, {0, 1}, {1, 0}})
     ->UseRealTime();
 
-// The console report, remembering each benchmark's time per frame for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                nanoseconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 void RegisterWindowClass(const char* name, WNDPROC procedure) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = procedure;
@@ -134,16 +116,7 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    std::thread worker([&] {
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        PostMessageA(mainWindow, BENCHMARKS_DONE, 0, 0);
-    });
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) && message.message != BENCHMARKS_DONE) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    worker.join();
+    RunBenchmarksBesideMessageLoop(&reporter, mainWindow, BENCHMARKS_DONE);
     for (int n : {10, 100}) {
         for (int trail : {0, 1}) {
             std::string name = "BM_DrawFrame/n:" + std::to_string(n) +

@@ -55,7 +55,7 @@ FloorLoop(const double* __restrict distances, double* __restrict out, int n) {
     }
 }
 
-// The force sum as it is first written: scalar, one branch.
+// The force sum in its plain form: scalar, one branch.
 __attribute__((optimize("no-tree-vectorize", "no-tree-slp-vectorize"))) void
 PlainForceSum(int chosen, double softening, double force[3]) {
     const double* px = DisplaySnapshot.x;

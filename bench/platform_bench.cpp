@@ -2,6 +2,8 @@
 // bare mutex and condition-variable handoff between two threads, and 8 x 8 blits into a window
 // context from a worker thread. The benchmarks run on a worker while the main thread runs the
 // message loop, as in the program; the end prints the round trip as a ratio of the handoff.
+#include "bench/benchmarks_beside_message_loop.h"
+#include "bench/ratio_reporter.h"
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
 #include "platform/platform_startup.h"
@@ -12,9 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <mutex>
-#include <string>
 #include <thread>
 
 namespace {
@@ -133,24 +133,6 @@ void BM_BitBlt8x8MaskAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBlt8x8MaskAndPaint)->UseRealTime();
 
-// The console report, remembering each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                nanoseconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,16 +149,7 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    std::thread worker([&] {
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        PostMessageA(window, BENCHMARKS_DONE, 0, 0);
-    });
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) && message.message != BENCHMARKS_DONE) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    worker.join();
+    RunBenchmarksBesideMessageLoop(&reporter, window, BENCHMARKS_DONE);
     auto handoff = reporter.nanoseconds.find("BM_BareHandoff/real_time");
     auto roundTrip = reporter.nanoseconds.find("BM_SendMessageRoundTrip/real_time");
     if (handoff != reporter.nanoseconds.end() && roundTrip != reporter.nanoseconds.end()) {

@@ -68,12 +68,8 @@ std::int16_t RecordCoordinate(double v) {
 }
 
 void WriteBackPositions() {
-    ParticleRecord* record = ParticleListHead;
-    for (int k = 0; k < DisplaySnapshot.count; ++k) {
+    ForEachPlacedRecord(DisplaySnapshot.count, [](int k, ParticleRecord* record) {
         record->x = RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.x, k));
         record->y = RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.y, k));
-        if (k + 1 < DisplaySnapshot.count) {
-            record = record->next;
-        }
-    }
+    });
 }

@@ -32,28 +32,15 @@ bool SimulationThreadEnded() {
     return GetExitCodeThread(SimulationThreadHandle, &code) != FALSE && code != STILL_ACTIVE;
 }
 
-void FillBlack(HWND window, HDC context) {
-    RECT client{};
-    GetClientRect(window, &client);
-    HGDIOBJ previous = SelectObject(context, GetStockObject(BLACK_BRUSH));
-    PatBlt(context, client.left, client.top, client.right - client.left, client.bottom - client.top,
-           PATCOPY);
-    SelectObject(context, previous);
-}
-
 // The placed records at their own positions, newest first; ViewOffset is not added.
 void DrawFromRecords(HDC context) {
-    ParticleRecord* record = ParticleListHead;
     int placed = SimulationSettings.PlacedCount;
-    for (int k = 0; k < placed; ++k) {
+    ForEachPlacedRecord(placed, [context](int, const ParticleRecord* record) {
         const BITMAP& info = record->bitmapInfo;
         DrawSpriteTransparent(context, CentredEdge(record->x, 0, info.bmWidth),
                               CentredEdge(record->y, 0, info.bmHeight), record->image, record->mask,
                               info);
-        if (k + 1 < placed) {
-            record = record->next;
-        }
-    }
+    });
 }
 
 // The run's particles at their last predicted positions, shifted by ViewOffset.
@@ -74,7 +61,9 @@ void PaintView(HWND window) {
     PAINTSTRUCT paint;
     HDC context = BeginPaint(window, &paint);
     if (SimulationSettings.PlacedCount <= 0) {
-        FillBlack(window, context);
+        RECT client{};
+        GetClientRect(window, &client);
+        FillBlack(context, client);
     } else if (SnapshotPicturesLoaded() && !SimulationThreadEnded()) {
         DrawFromSnapshot(context);
     } else {

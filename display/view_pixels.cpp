@@ -27,6 +27,12 @@ int ToPixel(double v) {
     return static_cast<int>(shifted);
 }
 
+void FillBlack(HDC context, const RECT& area) {
+    HGDIOBJ previous = SelectObject(context, GetStockObject(BLACK_BRUSH));
+    PatBlt(context, area.left, area.top, area.right - area.left, area.bottom - area.top, PATCOPY);
+    SelectObject(context, previous);
+}
+
 void ClearView() {
     HWND view = SimulationViewHandle;
     HDC context = GetDC(view);
@@ -36,10 +42,7 @@ void ClearView() {
     ViewRect.top = client.top;
     ViewRect.right = client.right;
     ViewRect.bottom = client.bottom;
-    HGDIOBJ previous = SelectObject(context, GetStockObject(BLACK_BRUSH));
-    PatBlt(context, client.left, client.top, client.right - client.left, client.bottom - client.top,
-           PATCOPY);
-    SelectObject(context, previous);
+    FillBlack(context, client);
     ReleaseDC(view, context);
 }
 

@@ -20,6 +20,9 @@ struct ViewRectRecord {
 };
 extern ViewRectRecord ViewRect;
 
+// Blackens `area` of `context` with the black stock brush; the context keeps its own brush.
+void FillBlack(HDC context, const RECT& area);
+
 // Blackens the view's whole client area and refreshes ViewRect. Either thread.
 void ClearView();
 

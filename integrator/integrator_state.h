@@ -1,8 +1,7 @@
-// The working state of one run (thirty per-particle arrays and its scalars) and the display
-// snapshot that a run builds, keeps up to date and leaves behind for repainting.
+// The working state of one run: thirty per-particle arrays, and the run's scalars (its particle
+// count, its times, the particle being advanced and its new force, the cycles done). The view's
+// copy of the positions is the display snapshot (display_snapshot.h).
 #pragma once
-
-#include "platform/win32_types.h"
 
 // Per-particle arrays of the run, N elements each, allocated in this order at the run's start and
 // given back in the same order at its end. Only the simulation thread touches them.
@@ -42,6 +41,28 @@ struct IntegratorStateRecord {
 constexpr int WORKING_ARRAY_COUNT = 30;
 
 extern IntegratorStateRecord IntegratorState;
+
+// The arrays of the force polynomial by axis (0 x, 1 y, 2 z), for the cycle's loops over the axes.
+struct AxisArrays {
+    double* pos[3];
+    double* vel[3];
+    double* half[3];
+    double* sixth[3];
+    double* d1[3];
+    double* d2[3];
+    double* d3[3];
+};
+
+inline AxisArrays ArraysByAxis() {
+    const IntegratorStateRecord& st = IntegratorState;
+    return {{st.PosX, st.PosY, st.PosZ},
+            {st.VelX, st.VelY, st.VelZ},
+            {st.HalfForceX, st.HalfForceY, st.HalfForceZ},
+            {st.SixthForceDotX, st.SixthForceDotY, st.SixthForceDotZ},
+            {st.Diff1X, st.Diff1Y, st.Diff1Z},
+            {st.Diff2X, st.Diff2Y, st.Diff2Z},
+            {st.Diff3X, st.Diff3Y, st.Diff3Z}};
+}
 
 // The run's particle count, fixed when the run starts.
 extern int ParticleCount;

@@ -43,7 +43,7 @@ inline double UsableStep(double step, double time) {
     return NO_STEP;
 }
 
-// The step criterion itself, with every sum in the written order.
+// The step criterion itself; each sum of squares adds x, then y, then z.
 inline double StepFromCriterion(double fx, double fy, double fz, double rx, double ry, double rz,
                                 double stepFactor) {
     double forceSquared = (fx * fx + fy * fy) + fz * fz;

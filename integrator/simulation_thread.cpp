@@ -79,8 +79,7 @@ void RunIntegration() {
 
 void LoadParticles() {
     IntegratorStateRecord& st = IntegratorState;
-    ParticleRecord* record = ParticleListHead;
-    for (int k = 0; k < ParticleCount; ++k) {
+    ForEachPlacedRecord(ParticleCount, [&st](int k, const ParticleRecord* record) {
         DisplaySnapshot.image[k] = record->image;
         DisplaySnapshot.mask[k] = record->mask;
         DisplaySnapshot.bitmapInfo[k] = record->bitmapInfo;
@@ -91,10 +90,7 @@ void LoadParticles() {
         st.VelX[k] = record->vx;
         st.VelY[k] = record->vy;
         st.VelZ[k] = 0.0;
-        if (k + 1 < ParticleCount) {
-            record = record->next;
-        }
-    }
+    });
     // The view may paint from the pictures from now on.
     DisplaySnapshot.picturesLoaded.Publish(1);
 }

@@ -52,13 +52,8 @@ void SetParticleVelocity(ParticleRecord* record, std::int16_t pointerX, std::int
 }
 
 void FreeParticleList() {
-    ParticleRecord* record = ParticleListHead;
-    int placed = SimulationSettings.PlacedCount;
-    for (int visited = 0; visited < placed; ++visited) {
-        ParticleRecord* before = visited + 1 < placed ? record->next : nullptr;
-        FreeBlock(record);
-        record = before;
-    }
+    ForEachPlacedRecord(SimulationSettings.PlacedCount,
+                        [](int, ParticleRecord* record) { FreeBlock(record); });
     SimulationSettings.PlacedCount = 0;
     listUse.store(LIST_OPEN, std::memory_order_release);
 }

@@ -33,6 +33,19 @@ void SetParticleVelocity(ParticleRecord* record, std::int16_t pointerX, std::int
 // Gives back every counted record and sets PlacedCount to 0; the list is open for placing again.
 void FreeParticleList();
 
+// Calls visit(index, record) for the first `count` records from the head, newest first, index 0
+// to count - 1. Each record's link is read before its visit, so that a visit may free the record,
+// and the last one's link is never read.
+template <typename Visit>
+void ForEachPlacedRecord(int count, Visit visit) {
+    ParticleRecord* record = ParticleListHead;
+    for (int index = 0; index < count; ++index) {
+        ParticleRecord* before = index + 1 < count ? record->next : nullptr;
+        visit(index, record);
+        record = before;
+    }
+}
+
 // The list is placed into until a run takes it, and the run keeps it until FreeParticleList.
 // A placement and the taking exclude each other, so a run loads exactly the records it counted
 // and no record is added behind its back (the target may rise after the run has counted).

@@ -1,5 +1,5 @@
-// Force polynomial initialisation: the worked two-particle example, agreement to the last bit
-// with the plain reference, and the cases without a usable step or pull.
+// Force polynomial initialisation: two particles at rest against the closed form, agreement to
+// the last bit with the plain reference, and the cases without a usable step or pull.
 #include "integrator/force_polynomials.h"
 
 #include "integrator/display_snapshot.h"
@@ -45,16 +45,17 @@ ReferenceRun ReferenceOfLoadedParticles() {
 
 } // namespace
 
-TEST_F(ForcePolynomials, TwoEqualParticlesAtRestMatchTheWorkedExample) {
-    PlaceParticle(100, 100, 0, 0, 1e6);
-    PlaceParticle(200, 100, 0, 0, 1e6); // index 0
+TEST_F(ForcePolynomials, TwoEqualParticlesAtRestMatchTheClosedForm) {
+    PlaceTwoParticlesAtRest();
     PrepareRun();
     const IntegratorStateRecord& s = IntegratorState;
-    // Particle 0 is pulled towards particle 1, in -x.
-    EXPECT_NEAR(2.0 * s.HalfForceX[0], -99.99925, 1e-5);
+    TwoParticleStart start = TwoParticleStartInClosedForm();
+    // Particle 0 is pulled towards particle 1, in -x. The closed form takes other roundings than
+    // the sums, so the two agree to a few units in the last place.
+    EXPECT_NEAR(2.0 * s.HalfForceX[0], start.force, 1e-12 * std::fabs(start.force));
     double secondDerivative = 2.0 * s.Diff2X[0];
-    EXPECT_NEAR(secondDerivative, -399.991, 1e-3);
-    EXPECT_NEAR(s.StepSize[0], 0.0500004, 1e-7);
+    EXPECT_NEAR(secondDerivative, start.second, 1e-12 * std::fabs(start.second));
+    EXPECT_NEAR(s.StepSize[0], start.step, 1e-12 * start.step);
     EXPECT_EQ(s.SixthForceDotX[0], 0.0);
     EXPECT_EQ(s.Diff3X[0], 0.0);
     EXPECT_EQ(s.Diff1X[0], -(s.StepSize[0] * s.Diff2X[0])); // D1 = -F'' dt / 2
@@ -204,8 +205,7 @@ TEST_F(ForcePolynomials, ParticleLaunchedWithoutBoundLeavesTheOthersPolynomialsN
 }
 
 TEST_F(ForcePolynomials, StopFlagBeforehandComputesNothing) {
-    PlaceParticle(100, 100, 0, 0, 1e6);
-    PlaceParticle(200, 100, 0, 0, 1e6);
+    PlaceTwoParticlesAtRest();
     SimulationSettings.StopFlag = 1;
     PrepareRun();
     const IntegratorStateRecord& s = IntegratorState;

@@ -10,6 +10,20 @@
 // Places a particle as the view would, then sets its velocity and mass directly.
 void PlaceParticle(std::int16_t x, std::int16_t y, double vx, double vy, double mass);
 
+// Two particles of mass 1e6 at rest, 100 px apart along x: placed at (100, 100), then at
+// (200, 100), so that index 0 is the right-hand one.
+void PlaceTwoParticlesAtRest();
+
+// What the force polynomials of that pair must hold for index 0 along x, in closed form with the
+// settings' SofteningTerm and StepFactor: the pull F, its second time derivative F'' and the
+// first step.
+struct TwoParticleStart {
+    double force;
+    double second;
+    double step;
+};
+TwoParticleStart TwoParticleStartInClosedForm();
+
 // What RunIntegration does before its first frame: snapshot, working arrays, loading, force
 // polynomials.
 void PrepareRun();

@@ -54,9 +54,9 @@ class OutputSchedule : public IntegratorTest {
         RunHooks.drawFrame = RecordFrame;
         RunHooks.writeBackPositions = CountWriteBack;
     }
-    void PlaceWorkedExample() {
-        PlaceParticle(100, 100, 0, 0, 1e6);
-        PlaceParticle(200, 100, 0, 0, 1e6);
+    // The two particles at rest, and a run that waits for both.
+    void PlaceTwoParticlesForARun() {
+        PlaceTwoParticlesAtRest();
         SimulationSettings.ParticleTarget = 2;
     }
 };
@@ -64,7 +64,7 @@ class OutputSchedule : public IntegratorTest {
 } // namespace
 
 TEST_F(OutputSchedule, FirstCycleIsFollowedByFiftyFramesBeforeTheSecond) {
-    PlaceWorkedExample();
+    PlaceTwoParticlesForARun();
     stopAfter = 53;
     RunIntegration();
     ASSERT_EQ(frames.size(), 53u);
@@ -103,7 +103,7 @@ TEST_F(OutputSchedule, DurationAndIntervalDecideTheFramesAndTheEnd) {
         RestoreDefaultSettings();
         frames.clear();
         writeBacks = 0;
-        PlaceWorkedExample();
+        PlaceTwoParticlesForARun();
         SimulationSettings.Duration = c.duration;
         SimulationSettings.OutputInterval = c.interval;
         stopAfter = c.stopAfter;
@@ -137,7 +137,7 @@ TEST_F(OutputSchedule, LoneParticleDriftsAlongAStraightLineUntilTheDurationHasPa
 }
 
 TEST_F(OutputSchedule, FrameThatFindsStopFlagSetPredictsNothing) {
-    PlaceWorkedExample();
+    PlaceTwoParticlesForARun();
     SimulationSettings.StopFlag = 1;
     RunIntegration();
     ASSERT_EQ(frames.size(), 1u);
@@ -164,9 +164,9 @@ TEST_F(OutputSchedule, NanIntervalWithNothingDueEndsAfterTheFirstFrame) {
 }
 
 TEST_F(OutputSchedule, PredictionToTheOutputTimeRunsBackwardsForParticlesAhead) {
-    PlaceWorkedExample();
+    PlaceTwoParticlesForARun();
     PrepareRun();
-    ASSERT_TRUE(AdvanceOneParticle()); // particle 0 now at t0 = 0.0500004
+    ASSERT_TRUE(AdvanceOneParticle()); // particle 0 now at t0 = its first step
     OutputTime = 0.0;
     PredictToOutputTime(0);
     // Back along its corrected polynomial to its start: the particle moved 0.125 px in that

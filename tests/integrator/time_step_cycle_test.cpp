@@ -76,13 +76,13 @@ bool AllFinite(const double* array, int count) {
 } // namespace
 
 TEST_F(TimeStepCycle, EqualStepsAdvanceIndexZeroFirstThenIndexOneToTheSameTime) {
-    PlaceParticle(100, 100, 0, 0, 1e6);
-    PlaceParticle(200, 100, 0, 0, 1e6);
+    PlaceTwoParticlesAtRest();
     PrepareRun();
     double firstStep = IntegratorState.StepSize[0];
     ASSERT_TRUE(AdvanceOneParticle());
     EXPECT_EQ(CurrentParticle, 0);
-    EXPECT_NEAR(CurrentTime, 0.0500004, 1e-7);
+    double closedFormStep = TwoParticleStartInClosedForm().step;
+    EXPECT_NEAR(CurrentTime, closedFormStep, 1e-12 * closedFormStep);
     EXPECT_EQ(CurrentTime, firstStep);
     ASSERT_TRUE(AdvanceOneParticle());
     EXPECT_EQ(CurrentParticle, 1);
@@ -316,8 +316,7 @@ TEST_F(TimeStepCycle, CoincidentPairWithoutSofteningDoesNotPoisonTheOthers) {
 }
 
 TEST_F(TimeStepCycle, StopFlagEndsTheCycleBeforeAnythingMoves) {
-    PlaceParticle(100, 100, 0, 0, 1e6);
-    PlaceParticle(200, 100, 0, 0, 1e6);
+    PlaceTwoParticlesAtRest();
     PrepareRun();
     SimulationSettings.StopFlag = 1;
     EXPECT_FALSE(AdvanceOneParticle());

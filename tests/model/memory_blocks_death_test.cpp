@@ -1,4 +1,4 @@
-// The allocator's two fatal paths, with the exact texts and the documented exit status.
+// The allocator's two fatal paths, with the exact texts and the fatal application exit status.
 #include "model/memory_blocks.h"
 
 #include "model/simulation_settings.h"

@@ -60,7 +60,7 @@ class BatchRunner : public ::testing::Test {
     std::string directory;
 };
 
-const char* const TWO_PARTICLES = "# the worked example\n"
+const char* const TWO_PARTICLES = "# two equal particles at rest, 100.5 px apart\n"
                                   "\n"
                                   "set Duration 0.003\n"
                                   "particle 100 100 0 0 1e6\n"

@@ -1,0 +1,106 @@
+// The block pipeline of the cycle's force sums. The per-pair work (softened distance, q and f, and
+// in the prediction pass the prediction) runs in blocks that the compiler turns into vector code
+// lane by lane, with the same IEEE operations and so the same bits; the force sum then adds the
+// terms sequentially in index order. Only for the cycle's own files, which build it with the
+// options of its vector loops (integrator/CMakeLists.txt).
+#pragma once
+
+#include "integrator/pair_rules.h"
+
+#include <cmath>
+
+constexpr int FORCE_BLOCK = 16;
+
+// One block's worth of per-particle values, one array per axis.
+struct BlockValues {
+    double x[FORCE_BLOCK];
+    double y[FORCE_BLOCK];
+    double z[FORCE_BLOCK];
+};
+
+// f d for the pair (chosen, j) with j's position (px, py, pz); -0.0 when the pair does not count.
+// x + (-0.0) is x for every x, so such a term leaves the sum exactly as if it were skipped.
+__attribute__((always_inline)) inline void PairTerm(double px, double py, double pz, double cx,
+                                                    double cy, double cz, double mass,
+                                                    double softening, double& tx, double& ty,
+                                                    double& tz) {
+    double dx = px - cx;
+    double dy = py - cy;
+    double dz = pz - cz;
+    double q = 1.0 / (((dx * dx + dy * dy) + dz * dz) + softening);
+    double f = (mass * q) * std::sqrt(q);
+    bool counts = PairCounts(q, f);
+    // Products first, then the choice: a select of two values needs no branch in vector code.
+    double fx = f * dx;
+    double fy = f * dy;
+    double fz = f * dz;
+    tx = counts ? fx : -0.0;
+    ty = counts ? fy : -0.0;
+    tz = counts ? fz : -0.0;
+}
+
+// The chosen particle's own term, when it lies in the block starting at `first`, becomes -0.0.
+// A prediction pass passes its block's predictions as well: the chosen particle keeps its
+// higher-order position (cx, cy, cz) there, which the snapshot holds already, so that storing
+// it again changes nothing.
+__attribute__((always_inline)) inline void LeaveOutChosen(int chosen, int first, int count,
+                                                          BlockValues& terms,
+                                                          BlockValues* predicted = nullptr,
+                                                          double cx = 0.0, double cy = 0.0,
+                                                          double cz = 0.0) {
+    unsigned own = static_cast<unsigned>(chosen - first);
+    if (own < static_cast<unsigned>(count)) {
+        terms.x[own] = -0.0;
+        terms.y[own] = -0.0;
+        terms.z[own] = -0.0;
+        if (predicted != nullptr) {
+            predicted->x[own] = cx;
+            predicted->y[own] = cy;
+            predicted->z[own] = cz;
+        }
+    }
+}
+
+// Adds a block's terms to g in index order, calling alongside(k) for each particle k of the block
+// first: one scalar loop for both, so that what a pass stores of a particle shares its loop step.
+template <typename Alongside>
+__attribute__((always_inline)) inline void AddTerms(const BlockValues& terms, int count,
+                                                    double g[3], Alongside alongside) {
+    double gx = g[0];
+    double gy = g[1];
+    double gz = g[2];
+    for (int k = 0; k < count; ++k) {
+        alongside(k);
+        gx += terms.x[k];
+        gy += terms.y[k];
+        gz += terms.z[k];
+    }
+    g[0] = gx;
+    g[1] = gy;
+    g[2] = gz;
+}
+
+// A pass over particles 0 .. n - 1 in blocks of FORCE_BLOCK and a shorter last one, run one block
+// behind: while the vector code forms the terms of one block (formBlock), the sequential sum adds
+// those of the block before (addBlock), which were stored well before they are read. Both are
+// called as (first, count, slot): the block's first particle, its length, and which of two
+// buffers holds it. With count the constant FORCE_BLOCK the full blocks become vector code.
+template <typename FormBlock, typename AddBlock>
+__attribute__((always_inline)) inline void RunBlocksOneBehind(int n, FormBlock formBlock,
+                                                              AddBlock addBlock) {
+    int blocks = n / FORCE_BLOCK;
+    for (int b = 0; b < blocks; ++b) {
+        int first = b * FORCE_BLOCK;
+        formBlock(first, FORCE_BLOCK, b & 1);
+        if (b > 0) {
+            addBlock(first - FORCE_BLOCK, FORCE_BLOCK, (b - 1) & 1);
+        }
+    }
+    if (blocks > 0) {
+        addBlock((blocks - 1) * FORCE_BLOCK, FORCE_BLOCK, (blocks - 1) & 1);
+    }
+    int first = blocks * FORCE_BLOCK;
+    int rest = n - first;
+    formBlock(first, rest, 0);
+    addBlock(first, rest, 0);
+}

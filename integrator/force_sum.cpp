@@ -1,0 +1,50 @@
+// The force on one particle from the snapshot positions, in the block pipeline of the cycle.
+#include "integrator/force_sum.h"
+
+#include "integrator/display_snapshot.h"
+#include "integrator/force_blocks.h"
+#include "integrator/integrator_state.h"
+#include "integrator/vector_clones.h"
+
+namespace {
+
+// Pair terms of particles first .. first + count - 1 at their snapshot positions.
+__attribute__((always_inline)) inline void
+TermBlock(const double* __restrict px, const double* __restrict py, const double* __restrict pz,
+          const double* __restrict mass, int first, int count, double cx, double cy, double cz,
+          double softening, BlockValues& terms) {
+    for (int k = 0; k < count; ++k) {
+        int j = first + k;
+        PairTerm(px[j], py[j], pz[j], cx, cy, cz, mass[j], softening, terms.x[k], terms.y[k],
+                 terms.z[k]);
+    }
+}
+
+} // namespace
+
+// Only the simulation thread writes the snapshot positions, so its own plain reads of them race
+// with nothing: the interface thread only reads them too.
+VECTOR_CLONES
+void SumForceOnParticle(int chosen, double softening, double force[3]) {
+    const double* px = DisplaySnapshot.x;
+    const double* py = DisplaySnapshot.y;
+    const double* pz = DisplaySnapshot.z;
+    const double* mass = IntegratorState.Mass;
+    int n = ParticleCount;
+    double cx = px[chosen];
+    double cy = py[chosen];
+    double cz = pz[chosen];
+    double g[3] = {0.0, 0.0, 0.0};
+    BlockValues terms[2];
+    RunBlocksOneBehind(
+        n,
+        [&](int first, int count, int slot) __attribute__((always_inline)) {
+            TermBlock(px, py, pz, mass, first, count, cx, cy, cz, softening, terms[slot]);
+            LeaveOutChosen(chosen, first, count, terms[slot]);
+        },
+        [&](int /*first*/, int count, int slot)
+            __attribute__((always_inline)) { AddTerms(terms[slot], count, g, [](int) {}); });
+    force[0] = g[0];
+    force[1] = g[1];
+    force[2] = g[2];
+}

@@ -1,0 +1,101 @@
+// The prediction pass, in the block pipeline of the cycle: per block, the vector code predicts the
+// particles and forms their pair terms; one scalar loop then publishes the predictions and adds
+// the terms in index order.
+#include "integrator/prediction_pass.h"
+
+#include "integrator/display_snapshot.h"
+#include "integrator/force_blocks.h"
+#include "integrator/integrator_state.h"
+#include "integrator/vector_clones.h"
+
+namespace {
+
+// The arrays one pass reads, gathered once.
+struct PassArrays {
+    const double* __restrict x;
+    const double* __restrict y;
+    const double* __restrict z;
+    const double* __restrict vx;
+    const double* __restrict vy;
+    const double* __restrict vz;
+    const double* __restrict hx;
+    const double* __restrict hy;
+    const double* __restrict hz;
+    const double* __restrict sx;
+    const double* __restrict sy;
+    const double* __restrict sz;
+    const double* __restrict t0;
+    const double* __restrict mass;
+};
+
+PassArrays ArraysOfThisRun() {
+    const IntegratorStateRecord& st = IntegratorState;
+    return {st.PosX,           st.PosY,           st.PosZ,       st.VelX,       st.VelY,
+            st.VelZ,           st.HalfForceX,     st.HalfForceY, st.HalfForceZ, st.SixthForceDotX,
+            st.SixthForceDotY, st.SixthForceDotZ, st.Time0,      st.Mass};
+}
+
+// Predicts particles first .. first + count - 1 to `time` and forms their pair terms with the
+// chosen particle at (cx, cy, cz). With count a constant the loop becomes vector code.
+__attribute__((always_inline)) inline void
+PredictBlock(const PassArrays& a, int first, int count, double time, double cx, double cy,
+             double cz, double softening, BlockValues& predicted, BlockValues& terms) {
+    for (int k = 0; k < count; ++k) {
+        int j = first + k;
+        double s = time - a.t0[j];
+        predicted.x[k] = ((a.sx[j] * s + a.hx[j]) * s + a.vx[j]) * s + a.x[j];
+        predicted.y[k] = ((a.sy[j] * s + a.hy[j]) * s + a.vy[j]) * s + a.y[j];
+        predicted.z[k] = ((a.sz[j] * s + a.hz[j]) * s + a.vz[j]) * s + a.z[j];
+        PairTerm(predicted.x[k], predicted.y[k], predicted.z[k], cx, cy, cz, a.mass[j], softening,
+                 terms.x[k], terms.y[k], terms.z[k]);
+    }
+}
+
+// The snapshot's position arrays, read once: an atomic store could otherwise be taken to change
+// the pointers, which would then be loaded again for every element.
+struct SnapshotArrays {
+    double* x;
+    double* y;
+    double* z;
+};
+
+// Publishes a block's predictions, one whole snapshot element at a time, and adds its terms in
+// index order: the three stores and the three adds of a particle share its loads and its loop step.
+__attribute__((always_inline)) inline void
+StoreBlockAndAddTerms(const SnapshotArrays& out, const BlockValues& predicted,
+                      const BlockValues& terms, int first, int count, double g[3]) {
+    AddTerms(
+        terms, count, g, [&](int k) __attribute__((always_inline)) {
+            StoreSnapshotValue(out.x, first + k, predicted.x[k]);
+            StoreSnapshotValue(out.y, first + k, predicted.y[k]);
+            StoreSnapshotValue(out.z, first + k, predicted.z[k]);
+        });
+}
+
+} // namespace
+
+VECTOR_CLONES
+void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3]) {
+    PassArrays arrays = ArraysOfThisRun();
+    SnapshotArrays out = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
+    int n = ParticleCount;
+    double cx = ReadSnapshotValue(out.x, chosen);
+    double cy = ReadSnapshotValue(out.y, chosen);
+    double cz = ReadSnapshotValue(out.z, chosen);
+    double g[3] = {0.0, 0.0, 0.0};
+    BlockValues predicted[2];
+    BlockValues terms[2];
+    RunBlocksOneBehind(
+        n,
+        [&](int first, int count, int slot) __attribute__((always_inline)) {
+            PredictBlock(arrays, first, count, time, cx, cy, cz, softening, predicted[slot],
+                         terms[slot]);
+            LeaveOutChosen(chosen, first, count, terms[slot], &predicted[slot], cx, cy, cz);
+        },
+        [&](int first, int count, int slot) __attribute__((always_inline)) {
+            StoreBlockAndAddTerms(out, predicted[slot], terms[slot], first, count, g);
+        });
+    force[0] = g[0];
+    force[1] = g[1];
+    force[2] = g[2];
+}

@@ -1,0 +1,7 @@
+// The pass of a cycle over every particle but the one it advances: each predicted to the new
+// time and published to the snapshot, and the force on the advanced one summed over them.
+#pragma once
+
+// Every other particle predicted to `time` (third order) into the snapshot, and the force on the
+// chosen one summed over them in index order: one pass for both.
+void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3]);
