@@ -42,7 +42,7 @@ PROGRAM_MAY_INCLUDE = {
 # Tools and benchmarks stand beside the program: anything of it but the shell.
 BESIDE_MAY_INCLUDE = {
     "tools": {"platform", "model", "integrator", "resources", "display", "tools"},
-    "bench": {"platform", "model", "integrator", "resources", "display"},
+    "bench": {"platform", "model", "integrator", "resources", "display", "bench"},
 }
 KNOWN_FOLDERS = set(SCANNED_FOLDERS)
 
