@@ -78,11 +78,11 @@ install: build
 FORMATTED = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 format:
-	clang-format -i $(FORMATTED)
+	@clang-format -i $(FORMATTED)
 
 # Fails when a source differs from what the repository's .clang-format makes of it.
 format-check: setup
-	clang-format --dry-run --Werror $(FORMATTED)
+	@clang-format --dry-run --Werror $(FORMATTED) && echo "format-check: every source as .clang-format has it"
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -41,7 +41,9 @@ void AllocDisplaySnapshot(int n, void (*between)());
 
 // True once the run that built the snapshot has filled its picture arrays: from then on they may
 // be read on any thread (acquire).
-inline bool SnapshotPicturesLoaded() { return DisplaySnapshot.picturesLoaded.Acquire() != 0; }
+inline bool SnapshotPicturesLoaded() {
+    return DisplaySnapshot.picturesLoaded.Acquire() != 0;
+}
 
 // Gives back every snapshot array that exists and clears SnapshotValid. Only once the simulation
 // thread has ended: it frees what a run that was ended early had allocated, too.

@@ -9,15 +9,15 @@
 #include <cstdint>
 
 struct ParticleRecord {
-    std::int16_t x;         // client pixels from the view's left edge; the final x after a run
-    std::int16_t y;         // client pixels from the view's top edge, downwards
-    double mass;            // MassScale times 1, 10 or 100 by mass class
-    double vx;              // initial velocity: vector pixels times SpeedScale
-    double vy;              // downwards positive
-    HDC image;              // borrowed from the sprite catalogue
-    HDC mask;               // borrowed from the sprite catalogue
-    BITMAP bitmapInfo;      // copy of the sprite's description
-    ParticleRecord* next;   // the record placed just before; null in the oldest
+    std::int16_t x;       // client pixels from the view's left edge; the final x after a run
+    std::int16_t y;       // client pixels from the view's top edge, downwards
+    double mass;          // MassScale times 1, 10 or 100 by mass class
+    double vx;            // initial velocity: vector pixels times SpeedScale
+    double vy;            // downwards positive
+    HDC image;            // borrowed from the sprite catalogue
+    HDC mask;             // borrowed from the sprite catalogue
+    BITMAP bitmapInfo;    // copy of the sprite's description
+    ParticleRecord* next; // the record placed just before; null in the oldest
 };
 
 // The record placed last; meaningful only while PlacedCount is above 0.

@@ -5,7 +5,6 @@
 #include "model/identifiers.h"
 #include "model/shared_value.h"
 
-
 struct ViewOffsetRecord {
     // Pixels added to simulated x when a run is drawn. Default: 0.
     SharedInt x{0};

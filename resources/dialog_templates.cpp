@@ -48,9 +48,9 @@ const DialogControlTemplate AboutControls[] = {
 } // namespace
 
 const DialogTemplate ProgramDialogs[] = {
-    {DIALOG_SETUP, "Setup", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-     "MS Sans Serif", 10, 0, 0, 184, 195, SetupControls,
-     sizeof SetupControls / sizeof SetupControls[0]},
+    {DIALOG_SETUP, "Setup",
+     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, "MS Sans Serif",
+     10, 0, 0, 184, 195, SetupControls, sizeof SetupControls / sizeof SetupControls[0]},
     {DIALOG_ABOUT, "About", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SYSMODAL | DS_SETFONT,
      "MS Sans Serif", 10, 0, 0, 184, 199, AboutControls,
      sizeof AboutControls / sizeof AboutControls[0]},

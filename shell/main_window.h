@@ -8,7 +8,6 @@
 inline constexpr char MAIN_WINDOW_CLASS[] = "MainDuz32uzClass";
 inline constexpr char MAIN_WINDOW_CAPTION[] = "Astrelon";
 
-
 // The program from start-up to the end of its message loop: the quit message's code, or 0 when
 // start-up fails (silently). SIGTERM and SIGINT close the main window as File Exit does. The
 // platform must have been started.

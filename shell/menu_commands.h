@@ -5,7 +5,6 @@
 #include "model/identifiers.h"
 #include "platform/win32_types.h"
 
-
 // The two warnings, shown in a box owned by the view.
 inline constexpr char WARNING_CAPTION[] = "Warning";
 inline constexpr char NO_THREAD_WARNING[] = "The simulation thread has been terminated";

@@ -1,8 +1,8 @@
 #include "shell/program_dialogs.h"
 
 #include "model/memory_blocks.h"
-#include "shell/shell_windows.h"
 #include "shell/setup_fields.h"
+#include "shell/shell_windows.h"
 
 namespace {
 

@@ -37,14 +37,19 @@ struct BoxItem {
 
 // Each choice's name is the string entry of its code; a picture sprite's name is the entry of
 // its "BitmapN".
-const BoxItem SpriteItems[] = {
-    {SPRITE_RED, SPRITE_RED},         {SPRITE_CYAN, SPRITE_CYAN},
-    {SPRITE_GREEN, SPRITE_GREEN},     {SPRITE_MAGENTA, SPRITE_MAGENTA},
-    {SPRITE_WHITE, SPRITE_WHITE},     {SPRITE_GREY, SPRITE_GREY},
-    {SPRITE_BLUE, SPRITE_BLUE},       {SPRITE_YELLOW, SPRITE_YELLOW},
-    {STRING_BITMAP1, SPRITE_BITMAP1}, {STRING_BITMAP1 + 1, SPRITE_BITMAP2},
-    {STRING_BITMAP1 + 2, SPRITE_BITMAP3}, {STRING_BITMAP1 + 3, SPRITE_BITMAP4},
-    {STRING_BITMAP1 + 4, SPRITE_BITMAP5}};
+const BoxItem SpriteItems[] = {{SPRITE_RED, SPRITE_RED},
+                               {SPRITE_CYAN, SPRITE_CYAN},
+                               {SPRITE_GREEN, SPRITE_GREEN},
+                               {SPRITE_MAGENTA, SPRITE_MAGENTA},
+                               {SPRITE_WHITE, SPRITE_WHITE},
+                               {SPRITE_GREY, SPRITE_GREY},
+                               {SPRITE_BLUE, SPRITE_BLUE},
+                               {SPRITE_YELLOW, SPRITE_YELLOW},
+                               {STRING_BITMAP1, SPRITE_BITMAP1},
+                               {STRING_BITMAP1 + 1, SPRITE_BITMAP2},
+                               {STRING_BITMAP1 + 2, SPRITE_BITMAP3},
+                               {STRING_BITMAP1 + 3, SPRITE_BITMAP4},
+                               {STRING_BITMAP1 + 4, SPRITE_BITMAP5}};
 const BoxItem MassItems[] = {
     {MASS_LIGHT, MASS_LIGHT}, {MASS_MEDIUM, MASS_MEDIUM}, {MASS_HEAVY, MASS_HEAVY}};
 const BoxItem PlacementItems[] = {{PLACEMENT_POINT, PLACEMENT_POINT},

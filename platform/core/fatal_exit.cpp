@@ -23,7 +23,9 @@ void WriteAll(int fd, const char* text, std::size_t length) {
 }
 } // namespace
 
-void SetFatalMessagePresenter(FatalMessagePresenter newPresenter) { presenter.store(newPresenter); }
+void SetFatalMessagePresenter(FatalMessagePresenter newPresenter) {
+    presenter.store(newPresenter);
+}
 
 void FatalAppExitA(UINT /*action*/, LPCSTR text) {
     const char* message = text != nullptr ? text : "";

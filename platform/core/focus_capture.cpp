@@ -71,7 +71,8 @@ void ReturnFocusAfterModal(HWND focusBefore, HWND owner) {
     ActivateNativeWindow(*top);
     SetFocus(window);
     // The layer's focus may not have moved, while the toolkit's went to the closed box.
-    if (auto focused = LookupWindow(focusWindow.load()); focused != nullptr && !focused->destroying) {
+    if (auto focused = LookupWindow(focusWindow.load());
+        focused != nullptr && !focused->destroying) {
         GiveNativeFocus(*focused);
     }
 }

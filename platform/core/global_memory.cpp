@@ -48,12 +48,18 @@ bool FailsOnThisThread() {
     return true;
 }
 
-std::uintptr_t HandleNumber(HGLOBAL block) { return reinterpret_cast<std::uintptr_t>(block); }
+std::uintptr_t HandleNumber(HGLOBAL block) {
+    return reinterpret_cast<std::uintptr_t>(block);
+}
 
 } // namespace
 
-void PlatformFailNextGlobalAlloc() { failNextAlloc.store(true); }
-void PlatformFailNextGlobalLock() { failNextLock.store(true); }
+void PlatformFailNextGlobalAlloc() {
+    failNextAlloc.store(true);
+}
+void PlatformFailNextGlobalLock() {
+    failNextLock.store(true);
+}
 void PlatformFailGlobalAllocOfThread(DWORD threadId, int skipped) {
     failingThreadSkips.store(skipped);
     failingThread.store(threadId);

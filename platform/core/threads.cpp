@@ -56,7 +56,9 @@ void ServeWaitBreaker() {
 
 const int processBaseNice = getpriority(PRIO_PROCESS, 0);
 
-pid_t OsThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+pid_t OsThreadId() {
+    return static_cast<pid_t>(syscall(SYS_gettid));
+}
 
 // The nice value of a level, relative to the nice value the process started with.
 void ApplyPriority(const ThreadRecord& record) {
@@ -163,7 +165,9 @@ void CheckpointSlowPath() {
 }
 } // namespace platform_detail
 
-std::shared_ptr<ThreadRecord> CurrentThreadRecord() { return RecordOfCurrentThread(); }
+std::shared_ptr<ThreadRecord> CurrentThreadRecord() {
+    return RecordOfCurrentThread();
+}
 
 void ReleaseAtEveryThreadEnd(void (*release)()) {
     for (auto& slot : threadEndReleases) {
@@ -346,9 +350,13 @@ BOOL SetThreadPriority(HANDLE thread, int level) {
     return TRUE;
 }
 
-HANDLE GetCurrentThread() { return currentThreadPseudoHandle; }
+HANDLE GetCurrentThread() {
+    return currentThreadPseudoHandle;
+}
 
-DWORD GetCurrentThreadId() { return RecordOfCurrentThread()->id; }
+DWORD GetCurrentThreadId() {
+    return RecordOfCurrentThread()->id;
+}
 
 void Sleep(DWORD milliseconds) {
     if (milliseconds == 0) {

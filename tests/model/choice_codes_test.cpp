@@ -15,13 +15,20 @@ TEST(ChoiceCodes, EachNamesItsChoiceInTheStringTable) {
         int code;
         const char* name;
     } cases[] = {
-        {SPRITE_RED, "Red"},          {SPRITE_CYAN, "Cyan"},
-        {SPRITE_GREEN, "Green"},      {SPRITE_MAGENTA, "Magenta"},
-        {SPRITE_WHITE, "White"},      {SPRITE_GREY, "Grey"},
-        {SPRITE_BLUE, "Blue"},        {SPRITE_YELLOW, "Yellow"},
-        {MASS_LIGHT, "Light"},        {MASS_MEDIUM, "Medium"},
-        {MASS_HEAVY, "Heavy"},        {PLACEMENT_POINT, "Point mode"},
-        {PLACEMENT_VECTOR, "Vector mode"}, {DRAW_ANIMATE, "Animate"},
+        {SPRITE_RED, "Red"},
+        {SPRITE_CYAN, "Cyan"},
+        {SPRITE_GREEN, "Green"},
+        {SPRITE_MAGENTA, "Magenta"},
+        {SPRITE_WHITE, "White"},
+        {SPRITE_GREY, "Grey"},
+        {SPRITE_BLUE, "Blue"},
+        {SPRITE_YELLOW, "Yellow"},
+        {MASS_LIGHT, "Light"},
+        {MASS_MEDIUM, "Medium"},
+        {MASS_HEAVY, "Heavy"},
+        {PLACEMENT_POINT, "Point mode"},
+        {PLACEMENT_VECTOR, "Vector mode"},
+        {DRAW_ANIMATE, "Animate"},
         {DRAW_TRAIL, "Trail mode"},
     };
     for (const Case& c : cases) {

@@ -239,7 +239,8 @@ TEST_F(CrossThreadTest, ThreadHoldsNoContextOnceItsEndIsVisible) {
         }
         HANDLE worker = CreateThread(nullptr, 0, ReturnHoldingAContext, nullptr, 0, nullptr);
         DWORD code = STILL_ACTIVE;
-        ASSERT_TRUE(WaitFor([&] { return GetExitCodeThread(worker, &code) && code != STILL_ACTIVE; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return GetExitCodeThread(worker, &code) && code != STILL_ACTIVE; }));
         ASSERT_EQ(WindowContextsHeld(), heldBefore) << "returned, round " << round;
         EXPECT_EQ(code, 7u);
         CloseHandle(worker);

@@ -306,8 +306,8 @@ void FatalExitShowingTheBox(FatalWhile when) {
 TEST(FatalMessageBox, ShowsTheTextWhateverTheInterfaceThreadIsDoing) {
     for (FatalWhile when : {FatalWhile::OnTheInterfaceThread, FatalWhile::InTheMessageLoop,
                             FatalWhile::Sleeping, FatalWhile::EndingTheOtherThread}) {
-        EXPECT_EXIT(FatalExitShowingTheBox(when),
-                    ::testing::ExitedWithCode(FATAL_APP_EXIT_STATUS), "size 64[^b]*box shown")
+        EXPECT_EXIT(FatalExitShowingTheBox(when), ::testing::ExitedWithCode(FATAL_APP_EXIT_STATUS),
+                    "size 64[^b]*box shown")
             << "case " << static_cast<int>(when);
     }
 }

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 namespace {
-void PresentOnStandardError(LPCSTR text) { std::fprintf(stderr, "[presented] %s\n", text); }
+void PresentOnStandardError(LPCSTR text) {
+    std::fprintf(stderr, "[presented] %s\n", text);
+}
 } // namespace
 
 TEST(FatalExitDeathTest, WritesTheTextAndEndsWithItsStatus) {

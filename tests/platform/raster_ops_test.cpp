@@ -79,9 +79,9 @@ TEST(RasterOperations, BlitsAreClippedAtEveryEdgeOfTheDestination) {
     };
     // The last three lie as far away as a coordinate can: a position that is no number or is
     // infinite is drawn there.
-    for (Row at : {Row{-2, -2}, Row{3, -1}, Row{-1, 4}, Row{4, 3}, Row{-10, 0}, Row{6, 6},
-                   Row{INT_MIN, 0}, Row{INT_MAX, 2}, Row{1, INT_MIN}, Row{INT_MIN, INT_MIN},
-                   Row{1, INT_MAX}}) {
+    for (Row at :
+         {Row{-2, -2}, Row{3, -1}, Row{-1, 4}, Row{4, 3}, Row{-10, 0}, Row{6, 6}, Row{INT_MIN, 0},
+          Row{INT_MAX, 2}, Row{1, INT_MIN}, Row{INT_MIN, INT_MIN}, Row{1, INT_MAX}}) {
         Canvas source(4, 4, ink);
         Canvas target(6, 6, fill);
         BitBlt(target.context, at.x, at.y, 4, 4, source.context, 0, 0, SRCCOPY);

@@ -44,7 +44,9 @@ struct HostileCase {
 };
 
 // Named in the test output by the case's name rather than its bytes.
-void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
+void PrintTo(const HostileCase& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
 
 // Two light particles of mass 1000, 40 pixels apart, each drawn with a short vector; 100 frames
 // (Time step 0.01, Duration 1) unless a hostile value says otherwise.
@@ -163,8 +165,8 @@ TEST_P(HostileSetup, RunsAsTheValuesSayAndTerminateGivesEverythingBack) {
         ExpectPositionsLost(c.positionsLost);
         break;
     case Seen::DrawsOn:
-        EXPECT_TRUE(PumpMessagesUntil([&] { return FramesDrawn() - framesBefore >= 50; },
-                                      RUN_LIMIT_MS));
+        EXPECT_TRUE(
+            PumpMessagesUntil([&] { return FramesDrawn() - framesBefore >= 50; }, RUN_LIMIT_MS));
         EXPECT_FALSE(SimulationThreadEnded());
         break;
     case Seen::NeverStarts:
@@ -178,8 +180,8 @@ TEST_P(HostileSetup, RunsAsTheValuesSayAndTerminateGivesEverythingBack) {
         EXPECT_EQ(SimulationSettings.PlacedCount, 0);
         break;
     case Seen::EmptyRunDrawsOn:
-        EXPECT_TRUE(PumpMessagesUntil([&] { return FramesDrawn() - framesBefore >= 50; },
-                                      RUN_LIMIT_MS));
+        EXPECT_TRUE(
+            PumpMessagesUntil([&] { return FramesDrawn() - framesBefore >= 50; }, RUN_LIMIT_MS));
         EXPECT_FALSE(SimulationThreadEnded());
         EXPECT_EQ(SimulationSettings.PlacedCount, 0);
         break;

@@ -93,7 +93,9 @@ void EndProgramSession() {
     }
 }
 
-HWND ProgramMainWindow() { return ShellWindows.mainWindow; }
+HWND ProgramMainWindow() {
+    return ShellWindows.mainWindow;
+}
 
 void ChooseMenuCommand(int command) {
     SendMessageA(ShellWindows.mainWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
@@ -142,7 +144,9 @@ void PlaceInView(int x, int y, int dx, int dy) {
     PumpPendingMessages();
 }
 
-int FramesDrawn() { return framesDrawn.load(); }
+int FramesDrawn() {
+    return framesDrawn.load();
+}
 
 bool SimulationThreadEnded() {
     HANDLE thread = SimulationThreadHandle;

@@ -144,10 +144,10 @@ TEST_F(SetupFieldsTest, ShownValuesReadBackAsThemselvesOrTheirRounding) {
     } cases[] = {
         {0.05, "0.05", 0.05},
         {100000.0, "100000", 100000.0},
-        {1234567.0, "1.235e+06", 1235000.0},       // "%g" gives "1.23457e+06"
-        {-1234567.0, "-1.23e+06", -1230000.0},     // "-1.23457e+06"
-        {0.000123456789, "0.0001235", 0.0001235},  // "0.000123457"
-        {1e-320, "1e-320", 1e-320},                // "9.99989e-321", the nearest subnormal
+        {1234567.0, "1.235e+06", 1235000.0},      // "%g" gives "1.23457e+06"
+        {-1234567.0, "-1.23e+06", -1230000.0},    // "-1.23457e+06"
+        {0.000123456789, "0.0001235", 0.0001235}, // "0.000123457"
+        {1e-320, "1e-320", 1e-320},               // "9.99989e-321", the nearest subnormal
         {4.9406564584124654e-324, "4.94e-324", 4.9406564584124654e-324},
         {-1e-300, "-1e-300", -1e-300},
         {1e308, "1e+308", 1e308},
@@ -171,8 +171,9 @@ TEST_F(SetupFieldsTest, ShownValuesReadBackAsThemselvesOrTheirRounding) {
     }
 }
 
-// Over the range of normal doubles (the subnormals are in the table above), a shown value stays within the rounding of its shortest form
-// (two significant digits: 5 %) and a second OK without editing changes nothing more.
+// Over the range of normal doubles (the subnormals are in the table above), a shown value stays
+// within the rounding of its shortest form (two significant digits: 5 %) and a second OK without
+// editing changes nothing more.
 TEST_F(SetupFieldsTest, OkWithoutEditingNeverMovesAValueByMoreThanItsRounding) {
     for (double magnitude = DBL_MIN; magnitude < 1e307; magnitude *= 7.3) {
         for (double value : {magnitude * 1.2345678, -magnitude * 9.8765432}) {

@@ -3,8 +3,8 @@
 
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
-#include "platform/window_api.h"
 #include "platform/platform_startup.h"
+#include "platform/window_api.h"
 
 #include <chrono>
 #include <cstdlib>

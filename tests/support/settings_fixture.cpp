@@ -22,7 +22,9 @@ void RestoreDefaultSettings() {
     s.SnapshotValid = 0;
 }
 
-void SettingsTest::SetUp() { RestoreDefaultSettings(); }
+void SettingsTest::SetUp() {
+    RestoreDefaultSettings();
+}
 
 void SettingsTest::TearDown() {
     FreeParticleList();
