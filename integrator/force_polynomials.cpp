@@ -51,7 +51,7 @@ inline void ForEachCountingPair(Visit visit) {
 // Phase 1: force F into HalfForce and its derivative F' into SixthForceDot, undivided.
 void SumForceAndDerivative() {
     IntegratorStateRecord& s = IntegratorState;
-    ForEachCountingPair([&s](int i, int, const PairGeometry& pair) {
+    ForEachCountingPair([&](int i, int, const PairGeometry& pair) {
         auto [dx, dy, dz, ux, uy, uz, q, f] = pair;
         double a = (3.0 * ((ux * dx + uy * dy) + uz * dz)) * q;
         s.HalfForceX[i] += f * dx;
@@ -72,7 +72,7 @@ void SumForceAndDerivative() {
 // Phase 2: F'' into Diff2 and F''' into Diff3, from the complete F and F' of phase 1.
 void SumSecondAndThirdDerivatives() {
     IntegratorStateRecord& s = IntegratorState;
-    ForEachCountingPair([&s](int i, int j, const PairGeometry& pair) {
+    ForEachCountingPair([&](int i, int j, const PairGeometry& pair) {
         auto [dx, dy, dz, ux, uy, uz, q, f] = pair;
         double alpha = ((ux * dx + uy * dy) + uz * dz) * q;
         double gx = s.HalfForceX[j] - s.HalfForceX[i];

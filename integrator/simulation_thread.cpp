@@ -79,7 +79,7 @@ void RunIntegration() {
 
 void LoadParticles() {
     IntegratorStateRecord& st = IntegratorState;
-    ForEachPlacedRecord(ParticleCount, [&st](int k, const ParticleRecord* record) {
+    ForEachPlacedRecord(ParticleCount, [&](int k, const ParticleRecord* record) {
         DisplaySnapshot.image[k] = record->image;
         DisplaySnapshot.mask[k] = record->mask;
         DisplaySnapshot.bitmapInfo[k] = record->bitmapInfo;

@@ -23,6 +23,15 @@ constexpr int DRAW_TRAIL = 20;
 // The names of the five picture sprites, "Bitmap1" to "Bitmap5", are the entries 14 to 18.
 constexpr int STRING_BITMAP1 = 14;
 
+// A choice as the toolbar offers it: the string entry of its name and its code.
+struct ChoiceItem {
+    int stringId;
+    int code;
+};
+// The thirteen pictures in the toolbar's order: a ball's name is the entry of its code, a picture
+// sprite's the entry of its "BitmapN".
+constexpr int SPRITE_CHOICE_COUNT = 13;
+
 // Bitmaps: each ball's image has its sprite code; the balls share one mask; each picture sprite's
 // code is its image's identifier, and its mask follows it.
 constexpr int BITMAP_BALL_MASK = 105;
@@ -36,6 +45,21 @@ constexpr int SPRITE_BITMAP4 = 113;
 constexpr int BITMAP_BITMAP4_MASK = 114;
 constexpr int SPRITE_BITMAP5 = 115;
 constexpr int BITMAP_BITMAP5_MASK = 116;
+
+inline constexpr ChoiceItem SPRITE_CHOICES[SPRITE_CHOICE_COUNT] = {
+    {SPRITE_RED, SPRITE_RED},
+    {SPRITE_CYAN, SPRITE_CYAN},
+    {SPRITE_GREEN, SPRITE_GREEN},
+    {SPRITE_MAGENTA, SPRITE_MAGENTA},
+    {SPRITE_WHITE, SPRITE_WHITE},
+    {SPRITE_GREY, SPRITE_GREY},
+    {SPRITE_BLUE, SPRITE_BLUE},
+    {SPRITE_YELLOW, SPRITE_YELLOW},
+    {STRING_BITMAP1, SPRITE_BITMAP1},
+    {STRING_BITMAP1 + 1, SPRITE_BITMAP2},
+    {STRING_BITMAP1 + 2, SPRITE_BITMAP3},
+    {STRING_BITMAP1 + 3, SPRITE_BITMAP4},
+    {STRING_BITMAP1 + 4, SPRITE_BITMAP5}};
 
 // The main window's menu and icon.
 constexpr int MENU_MAIN = 1;

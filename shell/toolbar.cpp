@@ -30,35 +30,17 @@ const BoxLayout BoxLayouts[4] = {
     {190, 2, 60, 30, 0},
 };
 
-struct BoxItem {
-    UINT stringId;
-    int code;
-};
-
-// Each choice's name is the string entry of its code; a picture sprite's name is the entry of
-// its "BitmapN".
-const BoxItem SpriteItems[] = {{SPRITE_RED, SPRITE_RED},
-                               {SPRITE_CYAN, SPRITE_CYAN},
-                               {SPRITE_GREEN, SPRITE_GREEN},
-                               {SPRITE_MAGENTA, SPRITE_MAGENTA},
-                               {SPRITE_WHITE, SPRITE_WHITE},
-                               {SPRITE_GREY, SPRITE_GREY},
-                               {SPRITE_BLUE, SPRITE_BLUE},
-                               {SPRITE_YELLOW, SPRITE_YELLOW},
-                               {STRING_BITMAP1, SPRITE_BITMAP1},
-                               {STRING_BITMAP1 + 1, SPRITE_BITMAP2},
-                               {STRING_BITMAP1 + 2, SPRITE_BITMAP3},
-                               {STRING_BITMAP1 + 3, SPRITE_BITMAP4},
-                               {STRING_BITMAP1 + 4, SPRITE_BITMAP5}};
-const BoxItem MassItems[] = {
+const ChoiceItem MassItems[] = {
     {MASS_LIGHT, MASS_LIGHT}, {MASS_MEDIUM, MASS_MEDIUM}, {MASS_HEAVY, MASS_HEAVY}};
-const BoxItem PlacementItems[] = {{PLACEMENT_POINT, PLACEMENT_POINT},
-                                  {PLACEMENT_VECTOR, PLACEMENT_VECTOR}};
-const BoxItem DrawModeItems[] = {{DRAW_ANIMATE, DRAW_ANIMATE}, {DRAW_TRAIL, DRAW_TRAIL}};
+const ChoiceItem PlacementItems[] = {{PLACEMENT_POINT, PLACEMENT_POINT},
+                                     {PLACEMENT_VECTOR, PLACEMENT_VECTOR}};
+const ChoiceItem DrawModeItems[] = {{DRAW_ANIMATE, DRAW_ANIMATE}, {DRAW_TRAIL, DRAW_TRAIL}};
 
-void FillBox(HWND box, const BoxItem* items, int count) {
+// Each item's text is the string entry of its name, its data the choice's code.
+void FillBox(HWND box, const ChoiceItem* items, int count) {
     for (int k = 0; k < count; ++k) {
-        LoadStringA(nullptr, items[k].stringId, ItemTextBuffer, sizeof ItemTextBuffer);
+        LoadStringA(nullptr, static_cast<UINT>(items[k].stringId), ItemTextBuffer,
+                    sizeof ItemTextBuffer);
         LRESULT index =
             SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ItemTextBuffer));
         SendMessageA(box, CB_SETITEMDATA, static_cast<WPARAM>(index), items[k].code);
@@ -92,7 +74,7 @@ void CreateBoxes(HWND toolbar) {
             ToolbarState.PreviousFieldProc = reinterpret_cast<WNDPROC>(previous);
         }
     }
-    FillBox(ToolbarState.SpriteBox, SpriteItems, 13);
+    FillBox(ToolbarState.SpriteBox, SPRITE_CHOICES, SPRITE_CHOICE_COUNT);
     FillBox(ToolbarState.MassBox, MassItems, 3);
     FillBox(ToolbarState.PlacementBox, PlacementItems, 2);
     FillBox(ToolbarState.DrawModeBox, DrawModeItems, 2);

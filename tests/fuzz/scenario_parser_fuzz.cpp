@@ -15,8 +15,12 @@ namespace {
 }
 
 bool IsSettingName(const std::string& name) {
-    return name == "StepFactor" || name == "SofteningTerm" || name == "Duration" ||
-           name == "OutputInterval";
+    for (const char* known : SCENARIO_SETTING_NAMES) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace

@@ -112,7 +112,12 @@ TEST_F(BatchRunner, FaultyScenariosAreRejectedWithTheirLineNumber) {
         {"particle 1 2 3 4 5 6\n", ":1:"},
         {"\n# fine\nparticle 1 2 3 4 5x\n", ":3:"},
         {"particle 1 2 3 4 0x10\n", ":1:"},
-        {"particle 1 2 3 4 nan\n", ":1:"},
+        {"particle 1 2 3 4 NaN\n", ":1:"},      // only inf, -inf and nan as "%g" writes them
+        {"particle 1 2 3 4 5 Purple\n", ":1:"}, // no such picture
+        {"particle 1 2 3 4 5 red\n", ":1:"},    // names as the toolbar writes them
+        {"particle 1 2 3 4 5 Red Blue\n", ":1:"},
+        {"set ParticleTarget 2.5\nparticle 1 2 3 4 5\n", ":1:"},
+        {"set ParticleTarget 3000000000\nparticle 1 2 3 4 5\n", ":1:"},
         {"particle 1 2 3 4 1e\n", ":1:"},
         {"particle 1 2 . 4 5\n", ":1:"},
         {"set Speed 1\nparticle 1 2 3 4 5\n", ":1:"},

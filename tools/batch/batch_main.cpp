@@ -100,6 +100,8 @@ int Usage(const char* message) {
     return EXIT_USAGE;
 }
 
+// The four settings a run reads; the particle target is the file's particle count, and the two
+// scales apply only to placing by hand.
 void ApplySetting(const ScenarioSetting& setting) {
     SimulationSettingsRecord& s = SimulationSettings;
     if (setting.name == "StepFactor") {
@@ -108,7 +110,7 @@ void ApplySetting(const ScenarioSetting& setting) {
         s.SofteningTerm = setting.value;
     } else if (setting.name == "Duration") {
         s.Duration = setting.value;
-    } else {
+    } else if (setting.name == "OutputInterval") {
         s.OutputInterval = setting.value;
     }
 }

@@ -1,8 +1,12 @@
 // Scenario parsing: fields separated by blanks or tabs; blank lines and lines starting with '#'
-// are skipped; numbers are decimal and must fill their field.
+// are skipped; numbers are decimal (or inf, -inf, nan) and must fill their field.
 #include "tools/batch/scenario_file.h"
 
+#include "model/identifiers.h"
+#include "resources/program_tables.h"
+
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -69,20 +73,86 @@ bool IsDecimal(const std::string& text) {
     return at == text.size();
 }
 
+// What the program can hold beyond decimals, as "%g" and "%.17g" write it.
+bool IsSpecialValue(const std::string& text) {
+    return text == "inf" || text == "+inf" || text == "-inf" || text == "nan" || text == "+nan" ||
+           text == "-nan";
+}
+
 bool ReadNumber(const std::string& text, double& value) {
-    if (!IsDecimal(text)) {
+    if (!IsDecimal(text) && !IsSpecialValue(text)) {
         return false;
     }
     value = std::strtod(text.c_str(), nullptr);
     return true;
 }
 
+// [+-]digits within the 32-bit range.
+bool ReadWholeNumber(const std::string& text, double& value) {
+    size_t digitsAt = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (digitsAt == text.size() ||
+        text.find_first_not_of("0123456789", digitsAt) != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    long long whole = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || whole < INT_MIN || whole > INT_MAX) {
+        return false;
+    }
+    value = static_cast<double>(whole);
+    return true;
+}
+
 bool IsSettingName(const std::string& name) {
-    return name == "StepFactor" || name == "SofteningTerm" || name == "Duration" ||
-           name == "OutputInterval";
+    for (const char* known : SCENARIO_SETTING_NAMES) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string SettingNames() {
+    std::string names;
+    for (const char* known : SCENARIO_SETTING_NAMES) {
+        names += names.empty() ? known : std::string(", ") + known;
+    }
+    return names;
+}
+
+// A picture's name as the toolbar shows it: the string-table entry of the choice.
+const char* NameOfString(int identifier) {
+    for (SIZE_T k = 0; k < ProgramStringCount; ++k) {
+        if (ProgramStrings[k].identifier == static_cast<UINT>(identifier)) {
+            return ProgramStrings[k].text;
+        }
+    }
+    return "";
+}
+
+// The sprite code of the picture named `name`, or 0 for none.
+int SpriteNamed(const std::string& name) {
+    for (const ChoiceItem& choice : SPRITE_CHOICES) {
+        if (name == NameOfString(choice.stringId)) {
+            return choice.code;
+        }
+    }
+    return 0;
+}
+
+std::string PictureNames() {
+    std::string names;
+    for (const ChoiceItem& choice : SPRITE_CHOICES) {
+        names += (names.empty() ? "" : ", ") + std::string(NameOfString(choice.stringId));
+    }
+    return names;
 }
 
 } // namespace
+
+const char* const SCENARIO_SETTING_NAMES[7] = {"ParticleTarget", "SofteningTerm", "StepFactor",
+                                               "OutputInterval", "Duration",      "MassScale",
+                                               "SpeedScale"};
 
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error) {
@@ -107,17 +177,21 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
                 return fail("'set' takes a name and a value");
             }
             if (!IsSettingName(fields[1])) {
-                return fail("unknown setting '" + fields[1] +
-                            "' (StepFactor, SofteningTerm, Duration or OutputInterval)");
+                return fail("unknown setting '" + fields[1] + "' (" + SettingNames() + ")");
             }
             ScenarioSetting setting{fields[1], 0.0};
-            if (!ReadNumber(fields[2], setting.value)) {
+            if (setting.name == "ParticleTarget") {
+                if (!ReadWholeNumber(fields[2], setting.value)) {
+                    return fail("'" + fields[2] + "' is not a whole number in the 32-bit range");
+                }
+            } else if (!ReadNumber(fields[2], setting.value)) {
                 return fail("'" + fields[2] + "' is not a decimal number");
             }
             scenario.settings.push_back(setting);
         } else if (fields[0] == "particle") {
-            if (fields.size() != 6) {
-                return fail("'particle' takes five numbers: X Y VX VY MASS");
+            if (fields.size() != 6 && fields.size() != 7) {
+                return fail(
+                    "'particle' takes five numbers and a picture: X Y VX VY MASS [PICTURE]");
             }
             double values[5];
             for (int k = 0; k < 5; ++k) {
@@ -125,7 +199,12 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
                     return fail("'" + fields[k + 1] + "' is not a decimal number");
                 }
             }
-            scenario.particles.push_back({values[0], values[1], values[2], values[3], values[4]});
+            int sprite = 0;
+            if (fields.size() == 7 && (sprite = SpriteNamed(fields[6])) == 0) {
+                return fail("unknown picture '" + fields[6] + "' (" + PictureNames() + ")");
+            }
+            scenario.particles.push_back(
+                {values[0], values[1], values[2], values[3], values[4], sprite});
         } else {
             return fail("unknown directive '" + fields[0] + "'");
         }

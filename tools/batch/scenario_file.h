@@ -1,4 +1,5 @@
-// Scenario files of the batch runner: settings and particles, one directive per line.
+// Scenario files: the seven Setup values and the particles, one directive per line (the format
+// is described in docs/scenario-format.md).
 #pragma once
 
 #include <string>
@@ -6,11 +7,15 @@
 
 struct ScenarioParticle {
     double x, y, vx, vy, mass;
+    int sprite; // the picture's sprite code; 0 when the line names none
 };
 
+// The names of the settings a scenario may set, as `set NAME VALUE` writes them.
+extern const char* const SCENARIO_SETTING_NAMES[7];
+
 struct ScenarioSetting {
-    std::string name; // StepFactor, SofteningTerm, Duration or OutputInterval
-    double value;
+    std::string name; // one of SCENARIO_SETTING_NAMES
+    double value;     // a whole number in the 32-bit range for ParticleTarget
 };
 
 struct Scenario {
