@@ -94,8 +94,8 @@ TEST(ScenarioFile, EveryDoubleWrittenAsSeventeenDigitsReadsBackTheSame) {
         Scenario scenario = Parsed(std::string("set Duration ") + text + "\nparticle " + text +
                                    " 0 0 0 " + text + "\n");
         ASSERT_EQ(scenario.settings.size(), 1u) << text;
-        for (double read : {scenario.settings[0].value, scenario.particles[0].x,
-                            scenario.particles[0].mass}) {
+        for (double read :
+             {scenario.settings[0].value, scenario.particles[0].x, scenario.particles[0].mass}) {
             if (std::isnan(value)) {
                 EXPECT_TRUE(std::isnan(read)) << text;
                 EXPECT_EQ(std::signbit(read), std::signbit(value)) << text;
