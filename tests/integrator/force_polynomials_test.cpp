@@ -18,15 +18,6 @@ namespace {
 
 using ForcePolynomials = IntegratorTest;
 
-// Scattered planar particles with velocities and unequal masses; index 0 is the last placed.
-void PlaceScatteredParticles(int count) {
-    for (int k = 0; k < count; ++k) {
-        PlaceParticle(static_cast<std::int16_t>(100 + (k * 37) % 211),
-                      static_cast<std::int16_t>(80 + (k * 53) % 173), 3.0 * (k % 5) - 6.0,
-                      2.5 * (k % 3) - 2.0, 1e6 * (1 + k % 4));
-    }
-}
-
 ReferenceRun ReferenceOfLoadedParticles() {
     ReferenceRun run;
     const IntegratorStateRecord& s = IntegratorState;

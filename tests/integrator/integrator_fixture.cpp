@@ -20,6 +20,14 @@ void PlaceParticle(std::int16_t x, std::int16_t y, double vx, double vy, double 
     record->mass = mass;
 }
 
+void PlaceScatteredParticles(int count) {
+    for (int k = 0; k < count; ++k) {
+        PlaceParticle(static_cast<std::int16_t>(100 + (k * 37) % 211),
+                      static_cast<std::int16_t>(80 + (k * 53) % 173), 3.0 * (k % 5) - 6.0,
+                      2.5 * (k % 3) - 2.0, 1e6 * (1 + k % 4));
+    }
+}
+
 void PlaceTwoParticlesAtRest() {
     PlaceParticle(100, 100, 0, 0, 1e6);
     PlaceParticle(200, 100, 0, 0, 1e6);

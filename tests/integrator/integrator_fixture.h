@@ -10,6 +10,9 @@
 // Places a particle as the view would, then sets its velocity and mass directly.
 void PlaceParticle(std::int16_t x, std::int16_t y, double vx, double vy, double mass);
 
+// Scattered planar particles with velocities and unequal masses; index 0 is the last placed.
+void PlaceScatteredParticles(int count);
+
 // Two particles of mass 1e6 at rest, 100 px apart along x: placed at (100, 100), then at
 // (200, 100), so that index 0 is the right-hand one.
 void PlaceTwoParticlesAtRest();

@@ -19,14 +19,6 @@ namespace {
 
 using TimeStepCycle = IntegratorTest;
 
-void PlaceScatteredParticles(int count) {
-    for (int k = 0; k < count; ++k) {
-        PlaceParticle(static_cast<std::int16_t>(100 + (k * 37) % 211),
-                      static_cast<std::int16_t>(80 + (k * 53) % 173), 3.0 * (k % 5) - 6.0,
-                      2.5 * (k % 3) - 2.0, 1e6 * (1 + k % 4));
-    }
-}
-
 // The force on `chosen` from the snapshot positions: one branch, scalar, in index order.
 void PlainForceSum(int chosen, double softening, double force[3]) {
     double g[3] = {0.0, 0.0, 0.0};
