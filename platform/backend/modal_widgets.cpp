@@ -82,9 +82,10 @@ void ShowDialogWidget(PlatformWindow& record) {
 }
 
 MessageBoxWidget* ShowMessageBoxWidget(HWND owner, LPCSTR text, LPCSTR caption, bool& finished) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(caption ? caption : ""),
-                                QString::fromLatin1(text ? text : ""), QMessageBox::Ok,
-                                OwnerWidgetOf(owner));
+    QWidget* ownerWidget = OwnerWidgetOf(owner);
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(caption ? caption : ""),
+                        QString::fromLatin1(text ? text : ""), QMessageBox::Ok, ownerWidget);
     box->setFont(SystemFontCopy());
     box->setWindowModality(Qt::ApplicationModal);
     bool* ended = &finished;
@@ -92,7 +93,7 @@ MessageBoxWidget* ShowMessageBoxWidget(HWND owner, LPCSTR text, LPCSTR caption, 
         *ended = true;
         WakeInterfaceThread();
     });
-    CentreOverOwner(box, OwnerWidgetOf(owner));
+    CentreOverOwner(box, ownerWidget);
     box->show();
     return new MessageBoxWidget{box, connection};
 }

@@ -38,14 +38,17 @@ struct UnwindWitness {
     ~UnwindWitness() { w->unwound = true; }
 };
 
-DWORD SleepLong(LPVOID parameter) {
+// Sleeps for a minute with `Guard` on its stack, to be ended by force meanwhile.
+template <typename Guard>
+DWORD SleepLongWith(LPVOID parameter) {
     auto* w = static_cast<Worker*>(parameter);
-    UnwindWitness witness{w};
+    Guard guard{w};
     w->started = true;
     Sleep(60000);
     w->afterSafePoint = true;
     return 1;
 }
+constexpr auto SleepLong = SleepLongWith<UnwindWitness>;
 
 DWORD ExitCodeOf(HANDLE thread) {
     DWORD code = 0;
@@ -149,20 +152,11 @@ struct CallsTheLayerWhenDestroyed {
     }
 };
 
-DWORD SleepWithACleanUpThatCallsTheLayer(LPVOID parameter) {
-    auto* w = static_cast<Worker*>(parameter);
-    CallsTheLayerWhenDestroyed cleanUp{w};
-    w->started = true;
-    Sleep(60000);
-    w->afterSafePoint = true;
-    return 1;
-}
-
 TEST(Threads, ForcedEndUnwindsPastDestructorsThatCallTheLayer) {
     for (bool suspendedFirst : {false, true}) {
         Worker w;
         HANDLE thread =
-            CreateThread(nullptr, 0, SleepWithACleanUpThatCallsTheLayer, &w, 0, nullptr);
+            CreateThread(nullptr, 0, SleepLongWith<CallsTheLayerWhenDestroyed>, &w, 0, nullptr);
         ASSERT_TRUE(WaitFor([&] { return w.started.load(); }));
         if (suspendedFirst) {
             SuspendThread(thread);

@@ -102,32 +102,28 @@ void ChooseMenuCommand(int command) {
     PumpPendingMessages();
 }
 
-bool SetupWithTexts(const std::array<std::string, 7>& texts) {
-    bool ran = false;
-    script = [&] {
-        // The dialog has put the focus on its OK button.
-        HWND dialog = GetParent(GetFocus());
-        for (int k = 0; k < SETUP_FIELD_COUNT; ++k) {
-            SetDlgItemTextA(dialog, SetupFields[k].controlId, texts[k].c_str());
-        }
-        ran = SimulateKeyToFront(VK_RETURN, '\r') != FALSE;
-    };
-    PostMessageA(scriptWindow, RUN_SCRIPT, 0, 0);
-    ChooseMenuCommand(CMD_SETUP);
-    script = nullptr;
-    return ran;
-}
-
-bool WhileDialogOpen(int command, const std::function<void(HWND dialog)>& inspect) {
+bool WhileDialogOpen(int command, const std::function<void(HWND dialog)>& inspect,
+                     WPARAM closingKey) {
     bool ran = false;
     script = [&] {
         inspect(GetParent(GetFocus())); // the dialog has put the focus on its first button
-        ran = SimulateKeyToFront(VK_ESCAPE, 0) != FALSE;
+        ran = SimulateKeyToFront(closingKey, closingKey == VK_RETURN ? '\r' : 0) != FALSE;
     };
     PostMessageA(scriptWindow, RUN_SCRIPT, 0, 0);
     ChooseMenuCommand(command);
     script = nullptr;
     return ran;
+}
+
+bool SetupWithTexts(const std::array<std::string, 7>& texts) {
+    return WhileDialogOpen(
+        CMD_SETUP,
+        [&texts](HWND dialog) {
+            for (int k = 0; k < SETUP_FIELD_COUNT; ++k) {
+                SetDlgItemTextA(dialog, SetupFields[k].controlId, texts[k].c_str());
+            }
+        },
+        VK_RETURN);
 }
 
 void ChoosePlacementMode(int index) {

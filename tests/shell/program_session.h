@@ -3,7 +3,7 @@
 // The test's own thread is the interface thread and pumps the messages.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/window_messages.h"
 
 #include <array>
 #include <functional>
@@ -24,8 +24,10 @@ void ChooseMenuCommand(int command);
 // particles" first) and presses Enter, which is OK. False if the dialog did not run the script.
 bool SetupWithTexts(const std::array<std::string, 7>& texts);
 // Opens the dialog of the menu command, hands it to `inspect` from within its own loop, then
-// presses Esc in it. False if the dialog did not run the script.
-bool WhileDialogOpen(int command, const std::function<void(HWND dialog)>& inspect);
+// presses `closingKey` in it (Esc cancels, Enter is OK). False if the dialog did not run the
+// script.
+bool WhileDialogOpen(int command, const std::function<void(HWND dialog)>& inspect,
+                     WPARAM closingKey = VK_ESCAPE);
 // The toolbar's placement box: 0 "Point mode", 1 "Vector mode".
 void ChoosePlacementMode(int index);
 // A press at (x, y) in the view and the release at (x + dx, y + dy), with one move between.

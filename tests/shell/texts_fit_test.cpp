@@ -112,10 +112,9 @@ class TextsFit : public ::testing::Test {
 } // namespace
 
 TEST_F(TextsFit, EveryDialogControlShowsItsWholeText) {
-    const int commands[] = {CMD_SETUP, CMD_ABOUT};
     for (SIZE_T d = 0; d < ProgramDialogCount; ++d) {
         const DialogTemplate& dialogTemplate = ProgramDialogs[d];
-        int command = dialogTemplate.identifier == 2 ? commands[0] : commands[1];
+        int command = dialogTemplate.identifier == DIALOG_SETUP ? CMD_SETUP : CMD_ABOUT;
         EXPECT_TRUE(WhileDialogOpen(command, [&](HWND dialog) {
             ExpectDialogTextsFit(dialog, dialogTemplate);
         })) << dialogTemplate.caption;
