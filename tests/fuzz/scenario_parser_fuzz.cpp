@@ -1,6 +1,7 @@
 // The batch runner's scenario parser on arbitrary text: every input is either accepted as a
 // scenario with at least one particle or refused with a message that names the input and a line.
-#include "tools/batch/scenario_file.h"
+#include "model/scenario_file.h"
+#include "resources/program_resources.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,11 @@ bool IsSettingName(const std::string& name) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterProgramResources(); // the pictures' names
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

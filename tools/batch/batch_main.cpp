@@ -6,8 +6,9 @@
 #include "integrator/run_hooks.h"
 #include "integrator/simulation_thread.h"
 #include "model/particle_list.h"
+#include "model/scenario_file.h"
 #include "model/simulation_settings.h"
-#include "tools/batch/scenario_file.h"
+#include "resources/program_resources.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     if (path == nullptr) {
         return Usage("no scenario file given");
     }
+    RegisterProgramResources(); // the pictures' names
     std::string error;
     if (!ReadScenario(path, scenario, error)) {
         std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());

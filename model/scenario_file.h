@@ -2,13 +2,21 @@
 // is described in docs/scenario-format.md).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct ScenarioParticle {
     double x, y, vx, vy, mass;
     int sprite; // the picture's sprite code; 0 when the line names none
+    int line;   // the line of the file it was read from, for messages
 };
+
+// The most particles a scenario may hold, and the largest scenario file read: far above what a
+// run in the window can follow, and small enough that a file cannot exhaust the memory or keep
+// the program busy for long.
+constexpr size_t SCENARIO_MAX_PARTICLES = 10000;
+constexpr long long SCENARIO_MAX_BYTES = 16LL << 20;
 
 // The names of the settings a scenario may set, as `set NAME VALUE` writes them.
 extern const char* const SCENARIO_SETTING_NAMES[7];
@@ -31,3 +39,18 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
 // Reads and checks a whole scenario file. On failure returns false with a message that names the
 // file and, for a fault in the text, the line.
 bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error);
+
+// The particles placed as the records hold them need whole positions in the records' range; the
+// batch runner also runs fractional ones. On failure returns false with a message that starts
+// with `name` and the particle's line.
+bool CheckPositionsFitRecords(const Scenario& scenario, const std::string& name,
+                              std::string& error);
+
+// The scenario as text that ParseScenario reads back to the same values, bit for bit: every
+// setting, then every particle, each on its own line.
+std::string ScenarioText(const Scenario& scenario);
+
+// Writes the text to `path` through a new file beside it that then replaces it, so that a
+// failure leaves whatever was there before. On failure returns false with a message naming
+// the file.
+bool WriteScenarioFile(const std::string& path, const std::string& text, std::string& error);

@@ -1,8 +1,9 @@
 // The scenario format beyond what a run reads: the seven Setup values, a picture per particle,
 // and every double the program can hold written as "%.17g" and read back to the same bits.
-#include "tools/batch/scenario_file.h"
+#include "model/scenario_file.h"
 
 #include "model/identifiers.h"
+#include "resources/program_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <string>
 
 namespace {
+
+// The pictures' names come from the program's string table.
+const bool resourcesRegistered = (RegisterProgramResources(), true);
 
 Scenario Parsed(const std::string& text) {
     Scenario scenario;
