@@ -90,6 +90,22 @@ void EndDragAt(HWND window, std::int16_t x, std::int16_t y) {
     FinishDrag(window);
 }
 
+// Refused once a run has taken the particles (until Terminate): its count and its write-back must
+// match the records it loaded. The run may take them at any moment until this placement has
+// begun, also after a rise of the target. True when the placement has begun.
+bool BeginAcceptedPlacement(HANDLE thread) {
+    return SimulationSettings.PlacedCount < SimulationSettings.ParticleTarget &&
+           thread != nullptr && SimulationSettings.SnapshotValid == 0 && BeginPlacement();
+}
+
+void DrawPlacedRecord(HWND window, const ParticleRecord* record) {
+    HDC context = GetDC(window);
+    const BITMAP& info = record->bitmapInfo;
+    DrawSpriteOpaque(context, CentredEdge(record->x, 0, info.bmWidth),
+                     CentredEdge(record->y, 0, info.bmHeight), record->image, info);
+    ReleaseDC(window, context);
+}
+
 void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
     SetFocus(MainWindowHandle);
     if (state.VectorPlacing) {
@@ -98,11 +114,7 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
         EndDragAt(window, x, y);
     }
     HANDLE thread = SimulationThreadHandle;
-    // Refused once a run has taken the particles (until Terminate): its count and its write-back
-    // must match the records it loaded. The run may take them at any moment until this
-    // placement has begun, also after a rise of the target.
-    if (!(SimulationSettings.PlacedCount < SimulationSettings.ParticleTarget) ||
-        thread == nullptr || SimulationSettings.SnapshotValid != 0 || !BeginPlacement()) {
+    if (!BeginAcceptedPlacement(thread)) {
         return;
     }
     ToolbarReaders.readPlacementMode();
@@ -122,11 +134,7 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
         CreateParticleRecord(x, y, LookupSprite(SimulationSettings.SpriteCode));
     state.RecordBeingPlaced = record;
     EndPlacement();
-    HDC context = GetDC(window);
-    const BITMAP& info = record->bitmapInfo;
-    DrawSpriteOpaque(context, CentredEdge(x, 0, info.bmWidth), CentredEdge(y, 0, info.bmHeight),
-                     record->image, info);
-    ReleaseDC(window, context);
+    DrawPlacedRecord(window, record);
 }
 
 // Under XOR the new line is drawn, then the previous one once more, which removes it.
@@ -211,6 +219,18 @@ LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM po
     default:
         return DefWindowProcA(window, message, keyState, position);
     }
+}
+
+bool PlaceGivenParticle(std::int16_t x, std::int16_t y, double vx, double vy, double mass,
+                        int spriteCode) {
+    if (state.VectorPlacing || !BeginAcceptedPlacement(SimulationThreadHandle)) {
+        return false;
+    }
+    int picture = spriteCode != 0 ? spriteCode : ToolbarReaders.readSpriteCode();
+    ParticleRecord* record = CreateGivenParticleRecord(x, y, LookupSprite(picture), mass, vx, vy);
+    EndPlacement();
+    DrawPlacedRecord(SimulationViewHandle, record);
+    return true;
 }
 
 void EndVectorPlacement() {

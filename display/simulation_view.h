@@ -14,6 +14,12 @@ inline constexpr char SIMULATION_VIEW_CLASS[] = "ThreadDuz32uzClass";
 // right button down (recentre); everything else goes to DefWindowProcA.
 LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position);
 
+// Places a particle as a click in Point mode does, refused in the same cases and drawn the same,
+// but with the position, velocity, mass and picture given (a scenario's); a picture of 0 is the
+// toolbar's current one. Refused, too, while a vector placement is in progress. True when placed.
+bool PlaceGivenParticle(std::int16_t x, std::int16_t y, double vx, double vy, double mass,
+                        int spriteCode);
+
 // Ends a vector placement in progress, if there is one: the suspension it holds is given back and
 // the mouse released; the record keeps the velocity it has. The stop of the simulation thread
 // (Terminate and the program's end) calls this once StopFlag is set, so that a placement never

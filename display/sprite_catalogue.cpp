@@ -71,6 +71,15 @@ SpriteEntry LookupSprite(int spriteCode) {
     return EntryOf(YELLOW_SLOT, BALL_MASK_SLOT);
 }
 
+int SpriteCodeOfImage(HDC image) {
+    for (const ChoiceItem& choice : SPRITE_CHOICES) {
+        if (image != nullptr && LookupSprite(choice.code).image == image) {
+            return choice.code;
+        }
+    }
+    return 0;
+}
+
 void ReleaseSpriteCatalogue() {
     for (int slot = 0; slot < SPRITE_BITMAP_COUNT; ++slot) {
         DeleteDC(contexts[slot]);

@@ -18,6 +18,10 @@ void LoadSpriteCatalogue(HDC reference);
 // value the Yellow ball (image 8, mask 105).
 SpriteEntry LookupSprite(int spriteCode);
 
+// The toolbar choice (its sprite code) whose picture is held in `image`, or 0 when none is (a
+// catalogue not loaded, a null context).
+int SpriteCodeOfImage(HDC image);
+
 // Deletes the nineteen contexts in load order, and their bitmaps. After the simulation thread has
 // been stopped.
 void ReleaseSpriteCatalogue();

@@ -75,6 +75,9 @@ constexpr int CMD_ABOUT = 106;
 constexpr int CMD_SETUP = 107;
 constexpr int CMD_TERMINATE = 108;
 constexpr int CMD_CREATE = 109;
+constexpr int CMD_OPEN_SCENARIO = 110;
+constexpr int CMD_SAVE_SCENARIO = 111;
+constexpr int CMD_SAVE_PICTURE = 112;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

@@ -28,20 +28,31 @@ double MassOfClass(int massClass, double massScale) {
 }
 } // namespace
 
-ParticleRecord* CreateParticleRecord(std::int16_t x, std::int16_t y, const SpriteEntry& sprite) {
+ParticleRecord* CreateGivenParticleRecord(std::int16_t x, std::int16_t y, const SpriteEntry& sprite,
+                                          double mass, double vx, double vy) {
     auto* record = static_cast<ParticleRecord*>(AllocBlock(1, sizeof(ParticleRecord)));
     record->x = x;
     record->y = y;
+    record->placedX = x;
+    record->placedY = y;
     record->image = sprite.image;
     record->mask = sprite.mask;
     record->bitmapInfo = sprite.bitmapInfo;
-    record->mass = MassOfClass(SimulationSettings.MassClass, SimulationSettings.MassScale);
+    record->mass = mass;
+    record->vx = vx;
+    record->vy = vy;
     // Link and count last: the simulation thread may load the list as soon as the count is reached.
     int placed = SimulationSettings.PlacedCount;
     record->next = placed > 0 ? ParticleListHead : nullptr;
     ParticleListHead = record;
     SimulationSettings.PlacedCount.Publish(placed + 1);
     return record;
+}
+
+ParticleRecord* CreateParticleRecord(std::int16_t x, std::int16_t y, const SpriteEntry& sprite) {
+    return CreateGivenParticleRecord(
+        x, y, sprite, MassOfClass(SimulationSettings.MassClass, SimulationSettings.MassScale), 0.0,
+        0.0);
 }
 
 void SetParticleVelocity(ParticleRecord* record, std::int16_t pointerX, std::int16_t pointerY) {

@@ -18,6 +18,8 @@ struct ParticleRecord {
     HDC mask;             // borrowed from the sprite catalogue
     BITMAP bitmapInfo;    // copy of the sprite's description
     ParticleRecord* next; // the record placed just before; null in the oldest
+    std::int16_t placedX; // where it was placed: x and y as placed, which the write-back leaves
+    std::int16_t placedY;
 };
 
 // The record placed last; meaningful only while PlacedCount is above 0.
@@ -26,6 +28,11 @@ extern ParticleRecord* ParticleListHead;
 // A new record at the click point with the sprite's picture and the current mass class and
 // MassScale, linked at the head and counted (published) as the last step.
 ParticleRecord* CreateParticleRecord(std::int16_t x, std::int16_t y, const SpriteEntry& sprite);
+
+// A new record as CreateParticleRecord makes it, but with the mass and the velocity given (a
+// scenario's), set before it is counted.
+ParticleRecord* CreateGivenParticleRecord(std::int16_t x, std::int16_t y, const SpriteEntry& sprite,
+                                          double mass, double vx, double vy);
 
 // The velocity from the record to the pointer, times SpeedScale.
 void SetParticleVelocity(ParticleRecord* record, std::int16_t pointerX, std::int16_t pointerY);

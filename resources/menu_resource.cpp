@@ -6,6 +6,10 @@
 namespace {
 const MenuItemTemplate MainMenuItems[] = {
     {0, "&File", 0},
+    {1, "&Open Scenario...", CMD_OPEN_SCENARIO},
+    {1, "&Save Scenario...", CMD_SAVE_SCENARIO},
+    {1, "Save &Picture...", CMD_SAVE_PICTURE},
+    {1, nullptr, 0},
     {1, "&Exit", CMD_EXIT},
     {0, "&Configure", 0},
     {1, "&Setup", CMD_SETUP},

@@ -19,6 +19,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "astrelon: the window system could not be started\n");
         return 1;
     }
+    // The toolkit has taken its own options out of the arguments and ended them with a null.
+    const char* scenario = nullptr;
+    for (int k = 1; k < argc && argv[k] != nullptr; ++k) {
+        if (scenario != nullptr || argv[k][0] == '-') {
+            std::fprintf(stderr, "astrelon: unexpected argument '%s'\nusage: astrelon [SCENARIO]\n",
+                         argv[k]);
+            return 2;
+        }
+        scenario = argv[k];
+    }
     static int instanceMarker;
-    return RunAstrelon(reinterpret_cast<HINSTANCE>(&instanceMarker), SW_SHOWDEFAULT);
+    return RunAstrelon(reinterpret_cast<HINSTANCE>(&instanceMarker), SW_SHOWDEFAULT, scenario);
 }

@@ -13,6 +13,7 @@
 #include "resources/program_resources.h"
 #include "shell/main_layout.h"
 #include "shell/menu_commands.h"
+#include "shell/scenario_commands.h"
 #include "shell/thread_control.h"
 #include "shell/toolbar.h"
 
@@ -107,9 +108,12 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     return TRUE;
 }
 
-int RunAstrelon(HINSTANCE instance, int showCommand) {
+int RunAstrelon(HINSTANCE instance, int showCommand, const char* scenarioPath) {
     if (!StartAstrelon(instance, showCommand)) {
         return 0;
+    }
+    if (scenarioPath != nullptr) {
+        OpenScenarioFile(ShellWindows.mainWindow, scenarioPath);
     }
     // At logout the session asks with SIGTERM: the same end as File Exit.
     EndProgramOnTerminationSignals(ShellWindows.mainWindow);

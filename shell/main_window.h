@@ -10,8 +10,8 @@ inline constexpr char MAIN_WINDOW_CAPTION[] = "Astrelon";
 
 // The program from start-up to the end of its message loop: the quit message's code, or 0 when
 // start-up fails (silently). SIGTERM and SIGINT close the main window as File Exit does. The
-// platform must have been started.
-int RunAstrelon(HINSTANCE instance, int showCommand);
+// platform must have been started. A scenario path, when given, is opened once the window shows.
+int RunAstrelon(HINSTANCE instance, int showCommand, const char* scenarioPath = nullptr);
 // Start-up without the message loop: the classes, the windows, the first simulation thread, the
 // sprite catalogue and the toolbar, the window shown. FALSE when start-up fails. Tests drive the
 // program from here with their own message pumping.

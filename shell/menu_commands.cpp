@@ -2,15 +2,13 @@
 
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
-#include "display/view_pixels.h"
-#include "integrator/display_snapshot.h"
-#include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/dialogs.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "shell/priority_steps.h"
 #include "shell/program_dialogs.h"
+#include "shell/scenario_commands.h"
 #include "shell/thread_control.h"
 
 namespace {
@@ -56,29 +54,12 @@ void ThreadCommand(int command) {
     }
 }
 
-// Everything the run used is released only once its thread has ended and its handle is closed.
-void TerminateCommand() {
-    HANDLE thread = SimulationThreadHandle;
-    if (thread == nullptr) {
-        return;
-    }
-    StopSimulationThread(FORCED_EXIT_AT_TERMINATE);
-    CloseHandle(thread);
-    SimulationThreadHandle = nullptr;
-    FreeParticleList();
-    ClearView();
-    // Whatever snapshot arrays exist go back, also those of a run ended by force before it
-    // could set SnapshotValid; after a Terminate there are none left to free twice.
-    FreeDisplaySnapshot();
-}
-
 void CreateCommand() {
     if (SimulationThreadHandle.load() != nullptr) {
         Warn(THREAD_EXISTS_WARNING);
         return;
     }
-    SimulationSettings.StopFlag = 0;
-    StartSimulationThread();
+    StartNextSimulationThread();
 }
 
 } // namespace
@@ -101,10 +82,19 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         OpenSetupDialog(mainWindow);
         break;
     case CMD_TERMINATE:
-        TerminateCommand();
+        TerminateSimulation();
         break;
     case CMD_CREATE:
         CreateCommand();
+        break;
+    case CMD_OPEN_SCENARIO:
+        OpenScenarioCommand(mainWindow);
+        break;
+    case CMD_SAVE_SCENARIO:
+        SaveScenarioCommand(mainWindow);
+        break;
+    case CMD_SAVE_PICTURE:
+        SavePictureCommand(mainWindow);
         break;
     default:
         break;

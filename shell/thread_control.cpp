@@ -2,7 +2,10 @@
 
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
+#include "display/view_pixels.h"
+#include "integrator/display_snapshot.h"
 #include "integrator/simulation_thread.h"
+#include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/message_loop.h"
 #include "platform/threads.h"
@@ -44,4 +47,25 @@ void StopSimulationThread(DWORD forcedExitCode) {
     if (!WaitForThreadEnd(thread, 100) && !WaitForThreadEnd(thread, 1000)) {
         TerminateThread(thread, forcedExitCode);
     }
+}
+
+// Everything the run used is released only once its thread has ended and its handle is closed.
+void TerminateSimulation() {
+    HANDLE thread = SimulationThreadHandle;
+    if (thread == nullptr) {
+        return;
+    }
+    StopSimulationThread(FORCED_EXIT_AT_TERMINATE);
+    CloseHandle(thread);
+    SimulationThreadHandle = nullptr;
+    FreeParticleList();
+    ClearView();
+    // Whatever snapshot arrays exist go back, also those of a run ended by force before it
+    // could set SnapshotValid; after a Terminate there are none left to free twice.
+    FreeDisplaySnapshot();
+}
+
+bool StartNextSimulationThread() {
+    SimulationSettings.StopFlag = 0;
+    return StartSimulationThread();
 }

@@ -26,3 +26,10 @@ bool StartSimulationThread();
 // the waits end as soon as it has ended, and the messages it sends meanwhile are answered. A
 // thread suspended from the menu is ended at once with exit code 0. The handle stays open.
 void StopSimulationThread(DWORD forcedExitCode);
+
+// Terminate: the thread stopped and its handle closed, the placed particles freed, the view
+// cleared and the display snapshot freed. Nothing happens without a thread.
+void TerminateSimulation();
+// Create: StopFlag cleared and a new thread started (see StartSimulationThread); there must be
+// none.
+bool StartNextSimulationThread();

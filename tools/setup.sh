@@ -27,6 +27,8 @@ packages=(
     x11-apps
     openbox
     weston
+    desktop-file-utils
+    shared-mime-info
 )
 
 missing=()

@@ -14,6 +14,9 @@
 #include <limits>
 #include <string>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 // The pictures' names come from the program's string table.
@@ -108,4 +111,117 @@ TEST(ScenarioFile, EveryDoubleWrittenAsSeventeenDigitsReadsBackTheSame) {
             }
         }
     }
+}
+
+// What is not text is refused at its line, with a message that can be shown as it stands; a long
+// field is quoted in part, cut between two characters.
+TEST(ScenarioFile, WhatIsNotTextIsRefusedAtItsLine) {
+    std::string tooMany;
+    for (size_t k = 0; k <= SCENARIO_MAX_PARTICLES; ++k) {
+        tooMany += "particle 1 2 3 4 5\n";
+    }
+    struct Case {
+        std::string text;
+        std::string message; // the start of the message
+    } cases[] = {
+        {std::string("particle 1 2 3 4 5\n\0\n", 21), "test:2: the line holds a zero byte"},
+        {"particle 1 2 3 4 5\x01\n", "test:1: the line holds the control character 0x01"},
+        {"# caf\xe9\nparticle 1 2 3 4 5\n", "test:1: the line holds bytes that are not UTF-8"},
+        {"# \xc0\xaf overlong\nparticle 1 2 3 4 5\n", "test:1: the line holds bytes that"},
+        {"# \xed\xa0\x80 surrogate\nparticle 1 2 3 4 5\n", "test:1: the line holds bytes that"},
+        {"# \xf4\x90\x80\x80 beyond U+10FFFF\nparticle 1 2 3 4 5\n", "test:1: the line holds"},
+        {"# cut \xe2\x82\n", "test:1: the line holds bytes that are not UTF-8"},
+        {tooMany, "test:10001: more than 10000 particles"},
+        {std::string(SCENARIO_MAX_BYTES + 1, '#'), "test: the scenario is larger than 16 MiB"},
+        {"particle 1 2 3 4 " + std::string(39, '9') + "\xc3\xa9\xc3\xa9 Red\n",
+         "test:1: '" + std::string(39, '9') + "...' is not a decimal number"},
+    };
+    for (const Case& c : cases) {
+        Scenario scenario;
+        std::string error;
+        EXPECT_FALSE(ParseScenario(c.text, "test", scenario, error));
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+    // Text beyond ASCII is fine where a comment holds it.
+    Parsed("# Ünïcödé ☄ 🪐\nparticle 1 2 3 4 5\n");
+}
+
+TEST(ScenarioFile, PositionsForTheRecordsAreWholePixelsInTheirRange) {
+    struct Case {
+        const char* particle;
+        bool fits;
+    } cases[] = {
+        {"particle -32768 32767 0.5 -0.5 1e300", true}, {"particle 0 -0 nan inf -inf", true},
+        {"particle 1.5 2 0 0 1", false},                {"particle 1 32768 0 0 1", false},
+        {"particle -32769 1 0 0 1", false},             {"particle nan 1 0 0 1", false},
+        {"particle 1 inf 0 0 1", false},
+    };
+    for (const Case& c : cases) {
+        Scenario scenario = Parsed(std::string("# first\n") + c.particle + "\n");
+        std::string error;
+        EXPECT_EQ(CheckPositionsFitRecords(scenario, "test", error), c.fits) << c.particle;
+        if (!c.fits) {
+            EXPECT_EQ(error.rfind("test:2: the position ", 0), 0u) << error;
+        }
+    }
+}
+
+// Every setting and particle as text, read back the same; the pictures by their names.
+TEST(ScenarioFile, TextOfAScenarioReadsBackToTheSameValues) {
+    Scenario scenario;
+    for (const char* name : SCENARIO_SETTING_NAMES) {
+        scenario.settings.push_back({name, 1.0 / 3.0});
+    }
+    scenario.settings[0].value = -2147483648.0;
+    scenario.particles = {{-5, 7, 0.1, -1e-300, 5e-324, SPRITE_BITMAP5, 0},
+                          {32767, -32768, -0.0, 1e300, 2e6, 0, 0},
+                          {3, 4, std::numeric_limits<double>::infinity(), 0, 1, SPRITE_GREY, 0}};
+    std::string text = ScenarioText(scenario);
+    Scenario read = Parsed(text);
+    ASSERT_EQ(read.settings.size(), 7u);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(read.settings[k].name, scenario.settings[k].name);
+        EXPECT_EQ(BitsOf(read.settings[k].value), BitsOf(scenario.settings[k].value));
+    }
+    ASSERT_EQ(read.particles.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const ScenarioParticle &a = scenario.particles[k], &b = read.particles[k];
+        for (auto field : {&ScenarioParticle::x, &ScenarioParticle::y, &ScenarioParticle::vx,
+                           &ScenarioParticle::vy, &ScenarioParticle::mass}) {
+            EXPECT_EQ(BitsOf(a.*field), BitsOf(b.*field)) << text;
+        }
+        EXPECT_EQ(a.sprite, b.sprite);
+        EXPECT_EQ(b.line, 8 + k);
+    }
+    EXPECT_NE(text.find(" Bitmap5\n"), std::string::npos) << text;
+}
+
+// A write replaces the file only once the new one is complete; a failure names the file and
+// leaves the old one as it was.
+TEST(ScenarioFile, WritingReplacesTheFileOrLeavesIt) {
+    std::string directory = ::testing::TempDir() + "scenario_write";
+    mkdir(directory.c_str(), 0700);
+    std::string path = directory + "/saved.scn";
+    std::string error;
+    ASSERT_TRUE(WriteScenarioFile(path, "particle 1 2 3 4 5\n", error)) << error;
+    ASSERT_TRUE(WriteScenarioFile(path, "particle 6 7 8 9 10\n", error)) << error;
+    Scenario read;
+    ASSERT_TRUE(ReadScenario(path, read, error)) << error;
+    EXPECT_EQ(read.particles.at(0).x, 6.0);
+
+    for (const std::string& bad : {directory + "/no/such/folder.scn", directory}) {
+        EXPECT_FALSE(WriteScenarioFile(bad, "particle 1 2 3 4 5\n", error));
+        EXPECT_EQ(error.rfind(bad + ": cannot write the scenario file: ", 0), 0u) << error;
+    }
+    // Nothing was left beside the file.
+    int entries = 0;
+    for (DIR* folder = opendir(directory.c_str()); folder != nullptr;) {
+        dirent* entry = readdir(folder);
+        if (entry == nullptr) {
+            closedir(folder);
+            break;
+        }
+        entries += entry->d_name[0] != '.';
+    }
+    EXPECT_EQ(entries, 1);
 }

@@ -32,6 +32,8 @@ HWND scriptWindow = nullptr;
 std::function<void()> script;
 bool probeAnswered = false;
 std::atomic<bool> boxAnswered{false};
+std::atomic<WPARAM> boxKey{VK_RETURN};
+std::atomic<int> boxesAnswered{0};
 std::atomic<int> framesDrawn{0};
 WNDPROC drawModeBoxProc = nullptr;
 
@@ -46,8 +48,9 @@ LRESULT ScriptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         probeAnswered = true;
         return 0;
     case ANSWER_BOX:
-        if (!boxAnswered && SimulateKeyToFront(VK_RETURN, '\r')) {
+        if (!boxAnswered && SimulateKeyToFront(boxKey, boxKey == VK_RETURN ? '\r' : 0)) {
             boxAnswered = true;
+            boxesAnswered.fetch_add(1);
             std::fprintf(stderr, "%s\n", MESSAGE_BOX_ANSWERED);
         }
         return 0;
@@ -159,7 +162,8 @@ bool InterfaceAnswersWithin(int milliseconds) {
 // The request is posted again and again from a thread of its own, with pauses in between: a queue
 // that never runs empty would keep the interface thread from the work other threads hand it,
 // such as the fatal message box of the simulation thread.
-void PressEnterInNextBox() {
+void PressEnterInNextBox(WPARAM key) {
+    boxKey = key;
     boxAnswered = false;
     std::thread([] {
         while (!boxAnswered) {
@@ -167,4 +171,12 @@ void PressEnterInNextBox() {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }).detach();
+}
+
+int BoxesAnswered() {
+    return boxesAnswered.load();
+}
+
+void StopAnsweringBoxes() {
+    boxAnswered = true;
 }

@@ -39,7 +39,11 @@ int FramesDrawn();
 bool SimulationThreadEnded();
 // A message posted now is handled by the interface thread within the time limit.
 bool InterfaceAnswersWithin(int milliseconds);
-// Presses Enter in the next message box that opens, from within its own loop, and then writes
-// MESSAGE_BOX_ANSWERED on standard error.
-void PressEnterInNextBox();
+// Presses Enter (or `key`: VK_ESCAPE) in the next message box that opens, from within its own
+// loop, and then writes MESSAGE_BOX_ANSWERED on standard error.
+void PressEnterInNextBox(WPARAM key = VK_RETURN);
+// The boxes answered so far by PressEnterInNextBox.
+int BoxesAnswered();
+// Stops waiting for the box that PressEnterInNextBox would answer, if none has come.
+void StopAnsweringBoxes();
 inline constexpr char MESSAGE_BOX_ANSWERED[] = "[a message box was answered]";

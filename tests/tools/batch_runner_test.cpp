@@ -146,6 +146,7 @@ TEST_F(BatchRunner, MissingFilesAndBadArgumentsExitWithStatusTwo) {
         good + " --every",
         good + " --max-frames x",
         good + " --frames 3",
+        "/dev/zero", // endless: read only up to the size limit
     };
     for (const std::string& a : arguments) {
         SCOPED_TRACE(a);

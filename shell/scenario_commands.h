@@ -1,0 +1,30 @@
+// The File menu's scenarios and picture: a scenario opened and placed, the placed particles and
+// the Setup values saved as one, and the view's pixels saved as a PNG file.
+#pragma once
+
+#include "platform/win32_types.h"
+
+#include <string>
+
+inline constexpr char OPEN_SCENARIO_CAPTION[] = "Open Scenario";
+inline constexpr char SAVE_SCENARIO_CAPTION[] = "Save Scenario";
+inline constexpr char SAVE_PICTURE_CAPTION[] = "Save Picture";
+inline constexpr char NOTHING_TO_SAVE_TEXT[] = "No particles have been placed yet: there is "
+                                               "nothing to save.";
+
+// Reads and checks the whole file first: on a fault a box says what and on which line, and
+// nothing changes. With particles placed (a run waiting, in progress or ended) a box then asks
+// whether to terminate first: No leaves everything. Then the Setup values become the file's,
+// the particle target its number of particles, and the particles are placed in the file's order
+// as clicks place them; the run starts as after the last click. True when all were placed.
+bool OpenScenarioFile(HWND owner, const std::string& path);
+
+// Writes the placed particles as they were placed (positions, velocities, masses, pictures) and
+// the seven Setup values, so that the file replays the run. A box says why when it cannot.
+// True when written.
+bool SaveScenarioFile(HWND owner, const std::string& path);
+
+// The three menu commands: each asks for the file in the system's dialog first.
+void OpenScenarioCommand(HWND owner);
+void SaveScenarioCommand(HWND owner);
+void SavePictureCommand(HWND owner);

@@ -1,0 +1,268 @@
+// Scenarios in the whole program: a file's particles placed as clicks place them, the question
+// before a run is terminated for one, files refused whole, and a run placed by hand, saved and
+// replayed by the batch runner to the same bits as the window's own run.
+#include "shell/scenario_commands.h"
+
+#include "display/display_windows.h"
+#include "display/frame_drawing.h"
+#include "display/sprite_catalogue.h"
+#include "integrator/display_snapshot.h"
+#include "model/particle_list.h"
+#include "model/scenario_file.h"
+#include "model/simulation_settings.h"
+#include "platform/controls.h"
+#include "platform/threads.h"
+#include "shell/toolbar.h"
+#include "tests/shell/program_session.h"
+#include "tests/support/platform_session.h"
+#include "tests/support/settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct PlacedParticle {
+    int x, y;
+    double vx, vy, mass;
+    int sprite;
+};
+
+// The placed records in placing order (the oldest first).
+std::vector<PlacedParticle> PlacedParticles() {
+    std::vector<PlacedParticle> placed;
+    ForEachPlacedRecord(SimulationSettings.PlacedCount, [&](int, const ParticleRecord* record) {
+        placed.insert(placed.begin(), {record->placedX, record->placedY, record->vx, record->vy,
+                                       record->mass, SpriteCodeOfImage(record->image)});
+    });
+    return placed;
+}
+
+std::uint64_t BitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The "end" rows of the batch runner on the file: x, y and z of each particle, index order.
+std::vector<double> BatchEndPositions(const std::string& path) {
+    std::string command = std::string(ASTRELON_BATCH_PROGRAM) + " '" + path + "' 2>/dev/null";
+    std::FILE* output = popen(command.c_str(), "r");
+    std::vector<double> positions;
+    char line[512];
+    while (output != nullptr && std::fgets(line, sizeof line, output) != nullptr) {
+        if (std::strncmp(line, "end,", 4) == 0) {
+            char* at = std::strchr(line + 4, ',') + 1; // past the time
+            at = std::strchr(at, ',') + 1;             // past the index
+            for (int k = 0; k < 3; ++k) {
+                positions.push_back(std::strtod(at, &at));
+                at += *at == ',' ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(output != nullptr ? pclose(output) : -1, 0);
+    return positions;
+}
+
+class ScenarioCommands : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { StartProgramSession(); }
+
+    void SetUp() override {
+        ChooseMenuCommand(CMD_TERMINATE);
+        RestoreDefaultSettings();
+        ChooseMenuCommand(CMD_CREATE);
+        ChoosePlacementMode(0);
+        directory = ::testing::TempDir() + "scenario_commands_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(directory.c_str(), 0700);
+    }
+
+    void TearDown() override {
+        ChooseMenuCommand(CMD_TERMINATE);
+        RestoreDefaultSettings();
+        ChooseMenuCommand(CMD_CREATE);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = directory + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // Opens the file; a box that opens is answered with `key`. The boxes answered.
+    int OpenAnswering(const std::string& path, bool& opened, WPARAM key = VK_RETURN) {
+        int before = BoxesAnswered();
+        PressEnterInNextBox(key);
+        opened = OpenScenarioFile(ProgramMainWindow(), path);
+        int answered = BoxesAnswered() - before;
+        StopAnsweringBoxes(); // no box came: the next one is not this call's
+        return answered;
+    }
+
+    std::string directory;
+};
+
+TEST_F(ScenarioCommands, OpenReplacesTheSetupValuesAndPlacesTheParticlesInTheFilesOrder) {
+    SimulationSettings.Duration = 5.0; // not in the file: back to its default
+    SimulationSettings.SpeedScale = 3.0;
+    std::string path = Write("three.scn", "set SofteningTerm 0.25\n"
+                                          "set StepFactor 0.02\n"
+                                          "set OutputInterval 0.002\n"
+                                          "set ParticleTarget 99\n" // the count wins
+                                          "set MassScale 7\n"
+                                          "particle 20 30 1.5 -2 1e6 Cyan\n"
+                                          "particle 60 40 0 0 2e6\n"
+                                          "particle 90 50 -0.25 3 inf Bitmap3\n");
+    SimulationSettings.SpriteCode = SPRITE_RED; // the toolbar's choice, for the line without one
+    bool opened = false;
+    EXPECT_EQ(OpenAnswering(path, opened), 0) << "nothing was placed: no question";
+    ASSERT_TRUE(opened);
+
+    EXPECT_EQ(SimulationSettings.SofteningTerm, 0.25);
+    EXPECT_EQ(SimulationSettings.StepFactor, 0.02);
+    EXPECT_EQ(SimulationSettings.OutputInterval, 0.002);
+    EXPECT_EQ(SimulationSettings.MassScale, 7.0);
+    EXPECT_EQ(SimulationSettings.Duration, 100000.0);
+    EXPECT_EQ(SimulationSettings.SpeedScale, 10.0);
+    EXPECT_EQ(SimulationSettings.ParticleTarget, 3);
+    std::vector<PlacedParticle> placed = PlacedParticles();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[0].x, 20);
+    EXPECT_EQ(placed[0].y, 30);
+    EXPECT_EQ(placed[0].vx, 1.5);
+    EXPECT_EQ(placed[0].vy, -2.0);
+    EXPECT_EQ(placed[0].mass, 1e6);
+    EXPECT_EQ(placed[0].sprite, SPRITE_CYAN);
+    EXPECT_EQ(placed[1].sprite, SPRITE_RED);
+    EXPECT_EQ(placed[2].mass, HUGE_VAL);
+    EXPECT_EQ(placed[2].sprite, SPRITE_BITMAP3);
+    // The run starts as after the last click.
+    EXPECT_TRUE(PumpMessagesUntil([] { return FramesDrawn() > 0 && SnapshotPicturesLoaded(); }));
+}
+
+TEST_F(ScenarioCommands, WithParticlesPlacedOpenAsksAndNoLeavesEverything) {
+    std::string path = Write("one.scn", "set Duration 4\nparticle 50 50 0 0 5\n");
+    PlaceInView(10, 10);
+    PlaceInView(30, 20);
+    SimulationSettings.Duration = 9.0;
+    HANDLE threadBefore = SimulationThreadHandle;
+
+    bool opened = true;
+    EXPECT_EQ(OpenAnswering(path, opened, VK_ESCAPE), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(SimulationSettings.PlacedCount, 2);
+    EXPECT_EQ(SimulationSettings.Duration, 9.0);
+    EXPECT_EQ(SimulationThreadHandle.load(), threadBefore);
+
+    EXPECT_EQ(OpenAnswering(path, opened, VK_RETURN), 1); // Yes, the default
+    EXPECT_TRUE(opened);
+    EXPECT_NE(SimulationThreadHandle.load(), threadBefore);
+    std::vector<PlacedParticle> placed = PlacedParticles();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].x, 50);
+    EXPECT_EQ(placed[0].mass, 5.0);
+    EXPECT_EQ(SimulationSettings.Duration, 4.0);
+}
+
+TEST_F(ScenarioCommands, AFaultyFileIsRefusedWholeWithABoxAndTheWindowAnswers) {
+    std::string million;
+    million.reserve(20u << 20);
+    for (int k = 0; k < 1000000; ++k) {
+        million += "particle 1 2 3 4 5\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text; // empty: no such file
+    } cases[] = {
+        {"missing.scn", ""},
+        {"junk.scn", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "particle 1 2 3 4 5\n"},
+        {"latin1.scn", "# caf\xe9\nparticle 1 2 3 4 5\n"},
+        {"million.scn", million},
+        {"many.scn", million.substr(0, 20 * (SCENARIO_MAX_PARTICLES + 1))},
+        {"picture.scn", "particle 1 2 0 0 1 Red\nparticle 3 4 0 0 1 Purple\n"},
+        {"fraction.scn", "particle 1 2 0 0 1\nparticle 3.5 4 0 0 1\n"},
+        {"range.scn", "particle 1 40000 0 0 1\n"},
+        {"nan.scn", "particle nan 4 0 0 1\n"},
+        {"empty.scn", "# nothing\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = directory + "/" + c.name;
+        if (!c.text.empty()) {
+            Write(c.name, c.text);
+        }
+        SimulationSettings.Duration = 9.0;
+        bool opened = true;
+        EXPECT_EQ(OpenAnswering(path, opened), 1);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(SimulationSettings.PlacedCount, 0);
+        EXPECT_EQ(SimulationSettings.Duration, 9.0);
+        EXPECT_EQ(SimulationSettings.ParticleTarget, 10);
+        EXPECT_TRUE(InterfaceAnswersWithin(1000));
+    }
+}
+
+TEST_F(ScenarioCommands, SaveWithNothingPlacedSaysSoAndWritesNothing) {
+    std::string path = directory + "/nothing.scn";
+    int before = BoxesAnswered();
+    PressEnterInNextBox();
+    EXPECT_FALSE(SaveScenarioFile(ProgramMainWindow(), path));
+    EXPECT_EQ(BoxesAnswered() - before, 1);
+    struct stat status {};
+    EXPECT_NE(stat(path.c_str(), &status), 0);
+}
+
+// A run placed by hand in Vector mode with its own Setup values, ended by itself: the saved file
+// gives the batch runner the same final positions, bit for bit, and the same write-back.
+TEST_F(ScenarioCommands, ASavedRunReplaysInTheBatchRunnerToTheSameBits) {
+    ASSERT_TRUE(SetupWithTexts({"3", "0.5", "0.02", "0.002", "0.4", "2000000", "7"}));
+    ChoosePlacementMode(1);
+    SendMessageA(ToolbarState.SpriteBox, CB_SETCURSEL, 3, 0);
+    PlaceInView(40, 30, 5, -3);
+    SendMessageA(ToolbarState.SpriteBox, CB_SETCURSEL, 9, 0);
+    PlaceInView(100, 60, -4, 2);
+    SendMessageA(ToolbarState.MassBox, CB_SETCURSEL, 2, 0);
+    PlaceInView(150, 40, 0, 6);
+    ASSERT_TRUE(PumpMessagesUntil([] { return SimulationThreadEnded(); }, 60000));
+    ASSERT_NE(SimulationSettings.SnapshotValid, 0);
+
+    std::string path = directory + "/replay.scn";
+    ASSERT_TRUE(SaveScenarioFile(ProgramMainWindow(), path));
+    Scenario saved;
+    std::string error;
+    ASSERT_TRUE(ReadScenario(path, saved, error)) << error;
+    ASSERT_EQ(saved.particles.size(), 3u);
+    EXPECT_EQ(saved.particles[0].x, 40.0) << "saved as placed, not as written back";
+    EXPECT_EQ(saved.particles[0].vx, 5 * 7.0);
+    EXPECT_EQ(saved.particles[2].mass, 2000000 * 100.0);
+    EXPECT_NE(saved.particles[0].sprite, saved.particles[1].sprite);
+
+    std::vector<double> batch = BatchEndPositions(path);
+    ASSERT_EQ(batch.size(), 9u);
+    int differing = 0;
+    ForEachPlacedRecord(3, [&](int k, const ParticleRecord* record) {
+        double window[3] = {ReadSnapshotValue(DisplaySnapshot.x, k),
+                            ReadSnapshotValue(DisplaySnapshot.y, k),
+                            ReadSnapshotValue(DisplaySnapshot.z, k)};
+        for (int axis = 0; axis < 3; ++axis) {
+            differing += BitsOf(window[axis]) != BitsOf(batch[3 * k + axis]);
+        }
+        EXPECT_EQ(record->x, RecordCoordinate(batch[3 * k]));
+        EXPECT_EQ(record->y, RecordCoordinate(batch[3 * k + 1]));
+    });
+    EXPECT_EQ(differing, 0);
+    std::printf("replay: 3 particles, %d of 9 final coordinates differ from the window's run\n",
+                differing);
+}
+
+} // namespace
