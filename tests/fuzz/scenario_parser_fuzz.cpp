@@ -1,9 +1,12 @@
-// The batch runner's scenario parser on arbitrary text: every input is either accepted as a
-// scenario with at least one particle or refused with a message that names the input and a line.
+// The scenario parser on arbitrary text: every input is either accepted as a scenario with at
+// least one particle, whose text as Save writes it reads back the same, or refused with a message
+// that names the input.
 #include "model/scenario_file.h"
 #include "resources/program_resources.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +25,14 @@ bool IsSettingName(const std::string& name) {
         }
     }
     return false;
+}
+
+// NaNs compare by their sign only: "%.17g" writes no payload.
+bool SameBits(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+    }
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
@@ -44,6 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Fail("accepted an unknown setting", setting.name);
             }
         }
+        // What Save would write reads back to the same values.
+        std::string written = ScenarioText(scenario);
+        Scenario again;
+        if (!ParseScenario(written, "written", again, error) ||
+            again.settings.size() != scenario.settings.size() ||
+            again.particles.size() != scenario.particles.size()) {
+            Fail("the written scenario does not read back", error);
+        }
+        for (size_t k = 0; k < scenario.particles.size(); ++k) {
+            const ScenarioParticle &a = scenario.particles[k], &b = again.particles[k];
+            if (!SameBits(a.x, b.x) || !SameBits(a.y, b.y) || !SameBits(a.vx, b.vx) ||
+                !SameBits(a.vy, b.vy) || !SameBits(a.mass, b.mass) || a.sprite != b.sprite) {
+                Fail("a written particle reads back different", written);
+            }
+        }
+        CheckPositionsFitRecords(scenario, "input", error);
     } else if (error.rfind("input:", 0) != 0) {
         Fail("refused without naming the input", error);
     }
