@@ -138,3 +138,12 @@ bool WritePictureAndClose(const std::string& path, std::string& error) {
     holder = nullptr;
     return written;
 }
+
+// The font library that the platform starts keeps a cache it never frees; that is not ours to
+// fix, and a sanitizer build of the runner should neither fail on it nor add to its messages.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
