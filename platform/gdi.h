@@ -41,6 +41,46 @@ BOOL DeleteObject(HGDIOBJ object);
 // that is not a bitmap, which leaves the record untouched.
 int GetObjectA(HGDIOBJ object, int size, LPVOID record);
 
+// A device-independent bitmap's description, as GetDIBits reads and fills it. Only BI_RGB with
+// 32 bits per pixel is read: each pixel one DWORD 0x00RRGGBB (bytes blue, green, red, 0), rows
+// of biWidth pixels without padding. A positive biHeight lists the rows bottom-up, a negative
+// one top-down.
+struct BITMAPINFOHEADER {
+    DWORD biSize; // sizeof(BITMAPINFOHEADER)
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes; // 1
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage; // bytes of the rows; may be 0 on input
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1]; // unused at 32 bits per pixel
+};
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr UINT DIB_PAL_COLORS = 1;
+
+// Copies `lines` rows of the bitmap, starting at row `start` in the order biHeight gives
+// (bottom-up: row 0 is the bitmap's bottom row), into `bits`; returns the rows copied, clipped to
+// the bitmap's height. With `bits` none, fills the header with the bitmap's description
+// (32 bits, bottom-up) and returns its height. Fails with 0 for a context or bitmap that is not
+// one, a bitmap still selected into a context, a width or height that is not the bitmap's,
+// another format than 32-bit BI_RGB, or a usage other than DIB_RGB_COLORS.
+int GetDIBits(HDC context, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info,
+              UINT usage);
+
 // Raster operations of BitBlt and PatBlt: one bit function of pattern, source and destination.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCPAINT = 0x00EE0086;

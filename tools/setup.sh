@@ -12,6 +12,7 @@ packages=(
     ninja-build
     make
     pkg-config
+    zlib1g-dev
     python3
     googletest
     libgtest-dev

@@ -2,6 +2,8 @@
 // what is left of the buffer before anything is read, so no field can make a read go astray.
 #include "platform/dib_file.h"
 
+#include "platform/gdi.h"
+
 #include <cstdint>
 
 namespace {
@@ -10,7 +12,6 @@ constexpr SIZE_T FILE_HEADER_BYTES = 14;
 constexpr SIZE_T INFO_HEADER_BYTES = 40;
 constexpr SIZE_T ICON_DIR_BYTES = 6;
 constexpr SIZE_T ICON_ENTRY_BYTES = 16;
-constexpr DWORD BI_RGB = 0;
 
 WORD ReadWord(const BYTE* at) {
     return static_cast<WORD>(at[0] | at[1] << 8);

@@ -4,13 +4,14 @@
 // Prints "lit=<count> sum=<checksum> mixed2=<count>": mixed2 counts the 2 x 2 blocks, from the
 // rectangle's corner on, whose pixels are not all alike (none in a picture magnified twice
 // without smoothing). Exit status 2 for a file it cannot read.
-#include "tools/bitmaps/png_preview.h"
+#include "display/png_image.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,9 +103,10 @@ int main(int argc, char** argv) {
     std::printf("lit=%ld sum=%016llx mixed2=%ld\n", lit, static_cast<unsigned long long>(sum),
                 mixed2);
     if (argc > 6) {
-        std::vector<std::uint8_t> png = PngBytes(int(w), int(h), rgb);
-        std::ofstream out(argv[6], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::string error;
+        if (!WritePngFile(argv[6], int(w), int(h), rgb, error)) {
+            std::fprintf(stderr, "xwd_pixels: %s\n", error.c_str());
+        }
     }
     return 0;
 }

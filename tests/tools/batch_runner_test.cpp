@@ -1,6 +1,11 @@
-// The batch runner as a user runs it: the built program on scenario files, its CSV, its errors.
+// The batch runner as a user runs it: the built program on scenario files, its CSV, its
+// pictures, its errors.
+#include "tests/support/png_reading.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,8 +57,10 @@ class BatchRunner : public ::testing::Test {
     Result Run(const std::string& arguments) {
         std::string out = directory + "/out";
         std::string err = directory + "/err";
-        std::string command = std::string("'") + ASTRELON_BATCH_PROGRAM + "' " + arguments + " >'" +
-                              out + "' 2>'" + err + "'";
+        // With no display of any kind and no window system named: the runner needs none.
+        std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
+            ASTRELON_BATCH_PROGRAM + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
         int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
     }
@@ -65,6 +72,46 @@ const char* const TWO_PARTICLES = "# two equal particles at rest, 100.5 px apart
                                   "set Duration 0.003\n"
                                   "particle 100 100 0 0 1e6\n"
                                   "  particle\t200.5  100 0 0 1000000.0\n";
+
+// A light Red ball (no picture named) in orbit around a heavy Yellow one at (80, 60): in 100
+// frames it goes about two thirds of the way round, from (40, 60) to near (80, 24).
+const char* const ORBIT = "set OutputInterval 0.001\n"
+                          "set Duration 10\n"
+                          "particle 80 60 0 0 1e8 Yellow\n"
+                          "particle 40 60 0 1500 1e3\n";
+constexpr int ORBIT_WIDTH = 160;
+constexpr int ORBIT_HEIGHT = 120;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    bool Lit(int x, int y) const {
+        return (rgb[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0;
+    }
+    int LitCount() const {
+        int lit = 0;
+        for (std::uint32_t pixel : rgb) {
+            lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+        }
+        return lit;
+    }
+};
+
+// The pixel of each frame's position of the particle `index`, from the printed CSV.
+std::vector<std::pair<int, int>> PathOf(const std::string& csv, int index) {
+    std::vector<std::pair<int, int>> path;
+    for (const std::string& line : Lines(csv)) {
+        int frame = 0;
+        int j = 0;
+        double time = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "%d,%lf,%d,%lf,%lf", &frame, &time, &j, &x, &y) == 5 &&
+            j == index) {
+            path.emplace_back(static_cast<int>(x + 0.5), static_cast<int>(y + 0.5));
+        }
+    }
+    return path;
+}
 
 } // namespace
 
@@ -156,4 +203,110 @@ TEST_F(BatchRunner, MissingFilesAndBadArgumentsExitWithStatusTwo) {
         EXPECT_NE(r.err.find("astrelon-batch: "), std::string::npos);
     }
     EXPECT_NE(Run("'" + directory + "/missing.txt'").err.find("cannot read"), std::string::npos);
+}
+
+TEST_F(BatchRunner, PictureInTrailModeShowsTheWholePath) {
+    std::string scenario = "'" + Write(ORBIT) + "'";
+    Result frames = Run(scenario + " --max-frames 100");
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    std::vector<std::pair<int, int>> path = PathOf(frames.out, 0);
+    ASSERT_EQ(path.size(), 100u);
+
+    std::string file = directory + "/orbit.png";
+    Result r = Run(scenario + " --max-frames 100 --picture '" + file + "' --size 160x120");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "no CSV with a picture";
+    EXPECT_EQ(Lines(r.err).back(), Lines(frames.err).back()) << "the same run";
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(DecodePng(ReadFileBytes(file), p.width, p.height, p.rgb, error)) << error;
+    ASSERT_EQ(p.width, ORBIT_WIDTH);
+    ASSERT_EQ(p.height, ORBIT_HEIGHT);
+    for (auto [x, y] : path) {
+        EXPECT_TRUE(p.Lit(x, y)) << "the trail at (" << x << ", " << y << ")";
+    }
+    // The ball's own red, and nothing where the orbit never went.
+    std::uint32_t start = p.rgb[60 * ORBIT_WIDTH + 40];
+    EXPECT_GE(start >> 16 & 0xFF, 0x80u);
+    EXPECT_EQ(start & 0xFFFF, 0u);
+    EXPECT_TRUE(p.Lit(80, 60)) << "the heavy ball";
+    for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}, {80, 45}, {65, 60}}) {
+        EXPECT_FALSE(p.Lit(x, y)) << "(" << x << ", " << y << ")";
+    }
+}
+
+TEST_F(BatchRunner, PictureInAnimateModeShowsOnlyTheLastPictures) {
+    std::string scenario = "'" + Write(ORBIT) + "'";
+    Result frames = Run(scenario + " --max-frames 100");
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    std::vector<std::pair<int, int>> path = PathOf(frames.out, 0);
+    ASSERT_EQ(path.size(), 100u);
+
+    // The default size, 800 x 550.
+    std::string file = directory + "/orbit.png";
+    Result r = Run(scenario + " --max-frames 100 --draw animate --picture '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    Picture p;
+    std::string error;
+    ASSERT_TRUE(DecodePng(ReadFileBytes(file), p.width, p.height, p.rgb, error)) << error;
+    ASSERT_EQ(p.width, 800);
+    ASSERT_EQ(p.height, 550);
+    auto [lastX, lastY] = path.back();
+    EXPECT_TRUE(p.Lit(lastX, lastY));
+    EXPECT_TRUE(p.Lit(80, 60));
+    // Two 8 x 8 balls at most; every earlier position clear of both is black again.
+    EXPECT_LE(p.LitCount(), 2 * 64);
+    int checked = 0;
+    for (auto [x, y] : path) {
+        bool nearLast = std::abs(x - lastX) <= 8 && std::abs(y - lastY) <= 8;
+        bool nearCentre = std::abs(x - 80) <= 8 && std::abs(y - 60) <= 8;
+        if (!nearLast && !nearCentre) {
+            EXPECT_FALSE(p.Lit(x, y)) << "(" << x << ", " << y << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 80);
+}
+
+TEST_F(BatchRunner, BadPictureArgumentsExitWithStatusTwoAndWriteNothing) {
+    std::string good = "'" + Write(ORBIT) + "' --max-frames 3";
+    std::string file = "'" + directory + "/view.png'";
+    const std::string arguments[] = {
+        good + " --picture",
+        good + " --picture ''",
+        good + " --picture '" + directory + "/missing/view.png'",
+        good + " --picture '" + directory + "'",
+        good + " --picture " + file + " --size",
+        good + " --picture " + file + " --size 0x10",
+        good + " --picture " + file + " --size 4097x10",
+        good + " --picture " + file + " --size 10x4097",
+        good + " --picture " + file + " --size 10",
+        good + " --picture " + file + " --size 10x",
+        good + " --picture " + file + " --size x10",
+        good + " --picture " + file + " --size -5x10",
+        good + " --picture " + file + " --size +5x10",
+        good + " --picture " + file + " --size 1.5x10",
+        good + " --picture " + file + " --size 10x10x10",
+        good + " --picture " + file + " --size 99999999999x10",
+        good + " --picture " + file + " --draw",
+        good + " --picture " + file + " --draw sideways",
+        good + " --picture " + file + " --draw Trail",
+        good + " --size 10x10",
+        good + " --draw trail",
+    };
+    for (const std::string& a : arguments) {
+        SCOPED_TRACE(a);
+        Result r = Run(a);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("astrelon-batch: "), std::string::npos);
+        EXPECT_EQ(std::ifstream(directory + "/view.png").good(), false);
+    }
+    EXPECT_NE(Run(good + " --picture '" + directory + "/missing/view.png'")
+                  .err.find(directory + "/missing/view.png: "),
+              std::string::npos);
+    // The extreme sizes are accepted.
+    Result r = Run(good + " --picture " + file + " --size 1x4096");
+    EXPECT_EQ(r.status, 0) << r.err;
 }

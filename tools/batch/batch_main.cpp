@@ -1,20 +1,26 @@
 // astrelon-batch: runs the integrator headless on a scenario file and prints every frame's
-// predicted positions as CSV, for reproducible runs, validation and benchmarks.
+// predicted positions as CSV, for reproducible runs, validation and benchmarks; or, with
+// --picture, draws the run as the view does and writes the view's last picture as a PNG file.
+#include "display/frame_drawing.h"
+#include "display/sprite_catalogue.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
 #include "integrator/run_hooks.h"
 #include "integrator/simulation_thread.h"
+#include "model/identifiers.h"
 #include "model/particle_list.h"
 #include "model/scenario_file.h"
 #include "model/simulation_settings.h"
 #include "resources/program_resources.h"
+#include "tools/batch/batch_picture.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,6 +31,12 @@ Scenario scenario;
 long long printEvery = 1;
 long long maxFrames = 0; // 0: no limit
 long long framesDrawn = 0;
+
+// --picture: the file, the view's client size and the draw mode; none prints CSV instead.
+const char* picturePath = nullptr;
+int viewWidth = PICTURE_DEFAULT_WIDTH;
+int viewHeight = PICTURE_DEFAULT_HEIGHT;
+int drawMode = DRAW_TRAIL;
 
 // The last frame drawn, kept until it is known whether it was the last one.
 long long pendingFrame = -1;
@@ -65,18 +77,30 @@ void PutScenarioPositions() {
     }
 }
 
+// --max-frames ends the run as a stop requested while its last frame is drawn.
+void CountFrame() {
+    ++framesDrawn;
+    if (maxFrames > 0 && framesDrawn >= maxFrames) {
+        SimulationSettings.StopFlag = 1;
+    }
+}
+
 void DrawBatchFrame() {
     PredictFrame();
-    long long number = framesDrawn++;
+    long long number = framesDrawn;
     pendingFrame = number;
     pendingTime = OutputTime;
     CopySnapshot(pendingPositions);
     if (number % printEvery == 0) {
         PrintPendingFrame();
     }
-    if (maxFrames > 0 && framesDrawn >= maxFrames) {
-        SimulationSettings.StopFlag = 1; // as a stop requested while this frame is drawn
-    }
+    CountFrame();
+}
+
+// The display's own frame: predicted, then drawn into the view.
+void DrawPictureFrame() {
+    DrawFrame();
+    CountFrame();
 }
 
 void PrintEndRows() {
@@ -96,7 +120,9 @@ bool ReadCount(const char* text, long long& value) {
 int Usage(const char* message) {
     std::fprintf(stderr,
                  "astrelon-batch: %s\nusage: astrelon-batch SCENARIO [--every K] "
-                 "[--max-frames N]\n",
+                 "[--max-frames N]\n"
+                 "       astrelon-batch SCENARIO --picture FILE.png [--size WxH] "
+                 "[--draw trail|animate] [--max-frames N]\n",
                  message);
     return EXIT_USAGE;
 }
@@ -120,12 +146,33 @@ void ApplySetting(const ScenarioSetting& setting) {
 
 int main(int argc, char** argv) {
     const char* path = nullptr;
+    bool sizeOrDrawGiven = false;
     for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--every") == 0 || std::strcmp(argv[k], "--max-frames") == 0) {
+        std::string_view option = argv[k];
+        if (option == "--every" || option == "--max-frames") {
             long long& target = argv[k][2] == 'e' ? printEvery : maxFrames;
             if (k + 1 >= argc || !ReadCount(argv[k + 1], target)) {
                 return Usage("--every and --max-frames take a whole number above 0");
             }
+            ++k;
+        } else if (option == "--picture") {
+            if (k + 1 >= argc || argv[k + 1][0] == '\0') {
+                return Usage("--picture takes the PNG file to write");
+            }
+            picturePath = argv[++k];
+        } else if (option == "--size") {
+            if (k + 1 >= argc || !ReadViewSize(argv[k + 1], viewWidth, viewHeight)) {
+                return Usage(("--size takes WIDTHxHEIGHT, each a whole number from 1 to " +
+                              std::to_string(PICTURE_MAX_SIDE))
+                                 .c_str());
+            }
+            sizeOrDrawGiven = true;
+            ++k;
+        } else if (option == "--draw") {
+            if (k + 1 >= argc || !ReadDrawModeName(argv[k + 1], drawMode)) {
+                return Usage("--draw takes trail or animate");
+            }
+            sizeOrDrawGiven = true;
             ++k;
         } else if (path == nullptr && argv[k][0] != '-') {
             path = argv[k];
@@ -136,9 +183,18 @@ int main(int argc, char** argv) {
     if (path == nullptr) {
         return Usage("no scenario file given");
     }
+    if (sizeOrDrawGiven && picturePath == nullptr) {
+        return Usage("--size and --draw go with --picture");
+    }
     RegisterProgramResources(); // the pictures' names
     std::string error;
     if (!ReadScenario(path, scenario, error)) {
+        std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
+        return EXIT_USAGE;
+    }
+    // A picture that cannot be written is found before the run, as far as it can be.
+    if (picturePath != nullptr && (!PicturePathUsable(picturePath, error) ||
+                                   !OpenPictureView(viewWidth, viewHeight, drawMode, error))) {
         std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
         return EXIT_USAGE;
     }
@@ -150,21 +206,34 @@ int main(int argc, char** argv) {
     }
     SimulationSettings.ParticleTarget = static_cast<int>(scenario.particles.size());
     for (const ScenarioParticle& p : scenario.particles) {
-        ParticleRecord* record = CreateParticleRecord(0, 0, SpriteEntry{});
+        // A particle that names no picture is drawn as the Red ball.
+        SpriteEntry sprite = picturePath != nullptr
+                                 ? LookupSprite(p.sprite != 0 ? p.sprite : SPRITE_RED)
+                                 : SpriteEntry{};
+        ParticleRecord* record = CreateParticleRecord(0, 0, sprite);
         record->vx = p.vx;
         record->vy = p.vy;
         record->mass = p.mass;
     }
     RunHooks.particlesLoaded = PutScenarioPositions;
-    RunHooks.drawFrame = DrawBatchFrame;
-    RunHooks.writeBackPositions = PrintEndRows;
-
-    std::printf("frame,time,index,x,y,z\n");
+    if (picturePath != nullptr) {
+        // The display's clearing and write-back stay as OpenPictureView wired them.
+        RunHooks.drawFrame = DrawPictureFrame;
+    } else {
+        RunHooks.drawFrame = DrawBatchFrame;
+        RunHooks.writeBackPositions = PrintEndRows;
+        std::printf("frame,time,index,x,y,z\n");
+    }
     SimulationThreadStart(nullptr);
     std::fflush(stdout);
     std::fprintf(stderr, "cycles=%lld frames=%lld current_time=%.17g\n", CycleCount, framesDrawn,
                  CurrentTime);
+    int status = 0;
+    if (picturePath != nullptr && !WritePictureAndClose(picturePath, error)) {
+        std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
+        status = EXIT_USAGE;
+    }
     FreeDisplaySnapshot();
     FreeParticleList();
-    return 0;
+    return status;
 }

@@ -2,9 +2,9 @@
 // sprite bitmaps (masks derived from their images) and the icon as files into another.
 //   astrelon_bitmaps <resources folder> <output folder> [--preview <file.png>]
 // Run with the same folder twice to regenerate the committed files.
+#include "display/png_image.h"
 #include "tools/bitmaps/dib_writer.h"
 #include "tools/bitmaps/palette.h"
-#include "tools/bitmaps/png_preview.h"
 #include "tools/bitmaps/text_map.h"
 
 #include <cstdio>
@@ -76,7 +76,8 @@ std::string BitmapFileName(int identifier) {
 }
 
 // Every picture side by side, enlarged, each on a dark grey cell so that black shows.
-void WritePreview(const fs::path& path, const std::vector<const PixelMap*>& maps) {
+bool WritePreview(const fs::path& path, const std::vector<const PixelMap*>& maps,
+                  std::string& error) {
     constexpr int SCALE = 10;
     constexpr int CELL = 34 * SCALE;
     constexpr int COLUMNS = 7;
@@ -98,7 +99,7 @@ void WritePreview(const fs::path& path, const std::vector<const PixelMap*>& maps
             }
         }
     }
-    WriteFile(path, PngBytes(width, height, rgb));
+    return WritePngFile(path.string(), width, height, rgb, error);
 }
 
 int Fail(const std::string& message) {
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
         return Fail(iconPath.string() + ": cannot be written");
     }
     previewed.push_back(&icon);
-    if (argc == 5) {
-        WritePreview(argv[4], previewed);
+    if (argc == 5 && !WritePreview(argv[4], previewed, error)) {
+        return Fail(error);
     }
     return 0;
 }
