@@ -11,6 +11,7 @@
 #include "model/identifiers.h"
 #include "model/particle_list.h"
 #include "model/scenario_file.h"
+#include "model/scenario_settings.h"
 #include "model/simulation_settings.h"
 #include "resources/program_resources.h"
 #include "tools/batch/batch_picture.h"
@@ -127,21 +128,6 @@ int Usage(const char* message) {
     return EXIT_USAGE;
 }
 
-// The four settings a run reads; the particle target is the file's particle count, and the two
-// scales apply only to placing by hand.
-void ApplySetting(const ScenarioSetting& setting) {
-    SimulationSettingsRecord& s = SimulationSettings;
-    if (setting.name == "StepFactor") {
-        s.StepFactor = setting.value;
-    } else if (setting.name == "SofteningTerm") {
-        s.SofteningTerm = setting.value;
-    } else if (setting.name == "Duration") {
-        s.Duration = setting.value;
-    } else if (setting.name == "OutputInterval") {
-        s.OutputInterval = setting.value;
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -201,19 +187,15 @@ int main(int argc, char** argv) {
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    for (const ScenarioSetting& setting : scenario.settings) {
-        ApplySetting(setting);
-    }
-    SimulationSettings.ParticleTarget = static_cast<int>(scenario.particles.size());
+    // A run reads four of them; the particle target is the file's particle count, and the two
+    // scales apply only to placing by hand.
+    ApplyScenarioSettings(scenario);
     for (const ScenarioParticle& p : scenario.particles) {
         // A particle that names no picture is drawn as the Red ball.
         SpriteEntry sprite = picturePath != nullptr
                                  ? LookupSprite(p.sprite != 0 ? p.sprite : SPRITE_RED)
                                  : SpriteEntry{};
-        ParticleRecord* record = CreateParticleRecord(0, 0, sprite);
-        record->vx = p.vx;
-        record->vy = p.vy;
-        record->mass = p.mass;
+        CreateGivenParticleRecord(0, 0, sprite, p.mass, p.vx, p.vy);
     }
     RunHooks.particlesLoaded = PutScenarioPositions;
     if (picturePath != nullptr) {
