@@ -2,12 +2,8 @@
 // its CRC-32; rows unfiltered, which suits the view's large black areas well enough.
 #include "display/png_image.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/file_replacement.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -45,22 +41,6 @@ Bytes RawRows(int width, int height, const std::vector<std::uint32_t>& rgb) {
         }
     }
     return raw;
-}
-
-bool WriteAll(int descriptor, const Bytes& bytes, int& writeError) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t now = write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (now < 0 && errno == EINTR) {
-            continue;
-        }
-        if (now <= 0) {
-            writeError = now < 0 ? errno : EIO;
-            return false;
-        }
-        written += static_cast<std::size_t>(now);
-    }
-    return true;
 }
 
 } // namespace
@@ -102,35 +82,9 @@ bool WritePngFile(const std::string& path, int width, int height,
         return fail("no picture of " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels can be made of " + std::to_string(rgb.size()) + " pixels");
     }
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        return fail("it is a directory");
-    }
-    std::string temporary = path + ".new-XXXXXX";
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return fail(std::strerror(errno));
-    }
-    int writeError = 0;
-    if (!WriteAll(descriptor, bytes, writeError)) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return fail(std::strerror(writeError));
-    }
-    // Complete on the disk before it takes the old file's name, with the permissions a file
-    // created by the user would have.
-    mode_t mask = umask(0);
-    umask(mask);
-    bool complete = fchmod(descriptor, 0666 & ~mask) == 0 && fsync(descriptor) == 0;
-    int syncError = errno;
-    if (close(descriptor) != 0 && complete) {
-        complete = false;
-        syncError = errno;
-    }
-    if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        int renameError = complete ? errno : syncError;
-        unlink(temporary.c_str());
-        return fail(std::strerror(renameError));
+    std::string why;
+    if (!ReplaceFileContents(path, bytes.data(), bytes.size(), why)) {
+        return fail(why);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "model/scenario_file.h"
 
 #include "model/identifiers.h"
+#include "platform/file_replacement.h"
 #include "platform/resources.h"
 
 #include <cerrno>
@@ -15,7 +16,6 @@
 #include <sstream>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -364,47 +364,10 @@ std::string ScenarioText(const Scenario& scenario) {
 }
 
 bool WriteScenarioFile(const std::string& path, const std::string& text, std::string& error) {
-    auto fail = [&](const std::string& why) {
+    std::string why;
+    if (!ReplaceFileContents(path, text.data(), text.size(), why)) {
         error = path + ": cannot write the scenario file: " + why;
         return false;
-    };
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        return fail("it is a directory");
-    }
-    std::string temporary = path + ".new-XXXXXX";
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return fail(std::strerror(errno));
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t now = write(descriptor, text.data() + written, text.size() - written);
-        if (now < 0 && errno == EINTR) {
-            continue;
-        }
-        if (now <= 0) {
-            int writeError = now < 0 ? errno : EIO;
-            close(descriptor);
-            unlink(temporary.c_str());
-            return fail(std::strerror(writeError));
-        }
-        written += static_cast<size_t>(now);
-    }
-    // The new file is complete on the disk before it takes the old one's name; it gets the
-    // permissions a file created by the user would have.
-    mode_t mask = umask(0);
-    umask(mask);
-    bool complete = fchmod(descriptor, 0666 & ~mask) == 0 && fsync(descriptor) == 0;
-    int syncError = errno;
-    if (close(descriptor) != 0 && complete) {
-        complete = false;
-        syncError = errno;
-    }
-    if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        int renameError = complete ? errno : syncError;
-        unlink(temporary.c_str());
-        return fail(std::strerror(renameError));
     }
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "model/simulation_settings.h"
 
-
 namespace {
 
 // The six decimal values by their names in a scenario, in the order a scenario is written.

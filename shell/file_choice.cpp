@@ -21,8 +21,8 @@ bool Choose(HWND owner, const char* title, const char* filter, const char* exten
     request.nMaxFile = PATH_BUFFER_SIZE;
     request.lpstrTitle = title;
     request.lpstrDefExt = extension;
-    request.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-                    (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    request.Flags =
+        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     BOOL chose = save ? GetSaveFileNameA(&request) : GetOpenFileNameA(&request);
     if (!chose) {
         return false;

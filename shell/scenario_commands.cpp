@@ -25,13 +25,12 @@ void ShowError(HWND owner, const char* caption, const std::string& text) {
 bool ThreadWaitsForParticles() {
     DWORD code = 0;
     HANDLE thread = SimulationThreadHandle;
-    return thread != nullptr && GetExitCodeThread(thread, &code) != FALSE &&
-           code == STILL_ACTIVE;
+    return thread != nullptr && GetExitCodeThread(thread, &code) != FALSE && code == STILL_ACTIVE;
 }
 
 bool AskToTerminate(HWND owner, const std::string& path) {
-    std::string question = "Particles have been placed. Terminate the simulation and open \"" +
-                           path + "\"?";
+    std::string question =
+        "Particles have been placed. Terminate the simulation and open \"" + path + "\"?";
     return MessageBoxA(owner, question.c_str(), OPEN_SCENARIO_CAPTION,
                        MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -49,8 +48,7 @@ void MakeRoomForTheScenario(bool placed) {
 bool OpenScenarioFile(HWND owner, const std::string& path) {
     Scenario scenario;
     std::string error;
-    if (!ReadScenario(path, scenario, error) ||
-        !CheckPositionsFitRecords(scenario, path, error)) {
+    if (!ReadScenario(path, scenario, error) || !CheckPositionsFitRecords(scenario, path, error)) {
         ShowError(owner, OPEN_SCENARIO_CAPTION, "The scenario was not opened.\n\n" + error);
         return false;
     }
@@ -89,9 +87,8 @@ bool SaveScenarioFile(HWND owner, const std::string& path) {
     // The list is newest first; a scenario is in placing order.
     ForEachPlacedRecord(placed, [&](int, const ParticleRecord* record) {
         scenario.particles.push_back({static_cast<double>(record->placedX),
-                                      static_cast<double>(record->placedY), record->vx,
-                                      record->vy, record->mass, SpriteCodeOfImage(record->image),
-                                      0});
+                                      static_cast<double>(record->placedY), record->vx, record->vy,
+                                      record->mass, SpriteCodeOfImage(record->image), 0});
     });
     std::reverse(scenario.particles.begin(), scenario.particles.end());
     std::string error;

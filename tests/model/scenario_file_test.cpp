@@ -151,9 +151,12 @@ TEST(ScenarioFile, PositionsForTheRecordsAreWholePixelsInTheirRange) {
         const char* particle;
         bool fits;
     } cases[] = {
-        {"particle -32768 32767 0.5 -0.5 1e300", true}, {"particle 0 -0 nan inf -inf", true},
-        {"particle 1.5 2 0 0 1", false},                {"particle 1 32768 0 0 1", false},
-        {"particle -32769 1 0 0 1", false},             {"particle nan 1 0 0 1", false},
+        {"particle -32768 32767 0.5 -0.5 1e300", true},
+        {"particle 0 -0 nan inf -inf", true},
+        {"particle 1.5 2 0 0 1", false},
+        {"particle 1 32768 0 0 1", false},
+        {"particle -32769 1 0 0 1", false},
+        {"particle nan 1 0 0 1", false},
         {"particle 1 inf 0 0 1", false},
     };
     for (const Case& c : cases) {

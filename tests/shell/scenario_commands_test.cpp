@@ -185,7 +185,10 @@ TEST_F(ScenarioCommands, AFaultyFileIsRefusedWholeWithABoxAndTheWindowAnswers) {
         std::string text; // empty: no such file
     } cases[] = {
         {"missing.scn", ""},
-        {"junk.scn", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "particle 1 2 3 4 5\n"},
+        {"junk.scn", std::string("\x7f"
+                                 "ELF\x02\x01\x01\0\0\0",
+                                 10) +
+                         "particle 1 2 3 4 5\n"},
         {"latin1.scn", "# caf\xe9\nparticle 1 2 3 4 5\n"},
         {"million.scn", million},
         {"many.scn", million.substr(0, 20 * (SCENARIO_MAX_PARTICLES + 1))},
