@@ -36,7 +36,25 @@ BOOL SetDlgItemTextA(HWND dialog, int identifier, LPCSTR text);
 // copied, 0 for an empty field.
 UINT GetDlgItemTextA(HWND dialog, int identifier, LPSTR buffer, int limit);
 
+// Message box types: the buttons (low four bits), the icon (next four) and the default button.
 constexpr UINT MB_OK = 0x0000;
-// A modal box with the text, the caption and one OK button, owned by `owner` (may be none);
-// returns IDOK. Cross-thread messages are served while it is open. Interface thread only.
+constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_ICONERROR = 0x0010;
+constexpr UINT MB_ICONQUESTION = 0x0020;
+constexpr UINT MB_ICONWARNING = 0x0030;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
+constexpr UINT MB_TYPEMASK = 0x000F;
+constexpr UINT MB_ICONMASK = 0x00F0;
+constexpr UINT MB_DEFMASK = 0x0F00;
+
+// The answers of a Yes/No box.
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// A modal box with the text, the caption (both UTF-8) and its buttons, owned by `owner` (may be
+// none), centred over the owner's window. MB_OK: one OK button, IDOK whatever closes it.
+// MB_YESNO: Yes and No, IDYES or IDNO; Enter presses the default button (Yes, or No with
+// MB_DEFBUTTON2), while Esc and the close box answer IDNO. The icon bits choose the picture
+// beside the text; other bits are ignored. Cross-thread messages are served while the box is
+// open. Interface thread only: 0 elsewhere.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -18,7 +18,10 @@ void SimulateCloseRequest(HWND window);
 // The user typing Alt+letter (an access key, such as a menu's) into the window's top-level
 // window, which becomes the active window first.
 void SimulateAccessKey(HWND window, char letter);
-// A key press and release typed into what is in front: an open drop-down menu, else the open
-// modal dialog or message box (its focused control). FALSE, typing nothing, when neither is
-// open.
+// A key press and release typed into what is in front: an open drop-down menu or completion
+// list, else the open modal dialog, message box or file dialog (its focused control: a file
+// dialog's name field when it opens). FALSE, typing nothing, when none is open.
 BOOL SimulateKeyToFront(WPARAM virtualKey, char character);
+// Text (UTF-8) typed into what is in front, one character's press and release after another,
+// each to what is in front at that moment; FALSE, typing nothing, when nothing is open.
+BOOL SimulateTextToFront(LPCSTR text);

@@ -1,4 +1,5 @@
 // The widgets of dialogs and message boxes: the backend's side of core/backend_modal_widgets.h.
+#include "platform/backend/modal_placement.h"
 #include "platform/backend/native_widgets.h"
 #include "platform/backend/system_font.h"
 #include "platform/core/backend_modal_widgets.h"
@@ -8,11 +9,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
-
-#include <algorithm>
 
 struct MessageBoxWidget {
     QMessageBox* box;
@@ -43,23 +40,17 @@ class DialogWidget : public QDialog {
     HWND window_;
 };
 
-// The frame of the owner's top-level window, or none.
-QWidget* OwnerWidgetOf(HWND owner) {
-    auto record = TopLevelOf(owner);
-    return record != nullptr ? FrameWidgetOf(*record) : nullptr;
-}
-
-// Places a dialog or message box about to be shown centred over its owner's window (the
-// screen's, without one). The toolkit's own placement guesses a frame where there is none.
-void CentreOverOwner(QWidget* dialog, QWidget* owner) {
-    dialog->adjustSize();
-    QRect over = owner != nullptr ? owner->frameGeometry() : QRect();
-    if (over.isEmpty()) {
-        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-        over = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 0, 0);
+QMessageBox::Icon IconOf(UINT type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    default:
+        return QMessageBox::NoIcon;
     }
-    QPoint corner = over.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
-    dialog->move(std::max(corner.x(), over.left()), std::max(corner.y(), over.top()));
 }
 
 } // namespace
@@ -81,16 +72,26 @@ void ShowDialogWidget(PlatformWindow& record) {
     FrameWidgetOf(record)->show();
 }
 
-MessageBoxWidget* ShowMessageBoxWidget(HWND owner, LPCSTR text, LPCSTR caption, bool& finished) {
+MessageBoxWidget* ShowMessageBoxWidget(HWND owner, LPCSTR text, LPCSTR caption, UINT type,
+                                       int& answer) {
     QWidget* ownerWidget = OwnerWidgetOf(owner);
+    bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
     auto* box =
-        new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(caption ? caption : ""),
-                        QString::fromLatin1(text ? text : ""), QMessageBox::Ok, ownerWidget);
+        new QMessageBox(IconOf(type), QString::fromUtf8(caption ? caption : ""),
+                        QString::fromUtf8(text ? text : ""),
+                        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, ownerWidget);
     box->setFont(SystemFontCopy());
     box->setWindowModality(Qt::ApplicationModal);
-    bool* ended = &finished;
-    auto connection = QObject::connect(box, &QDialog::finished, [ended] {
-        *ended = true;
+    if (yesNo) {
+        bool noFirst = (type & MB_DEFMASK) == MB_DEFBUTTON2;
+        box->setDefaultButton(noFirst ? QMessageBox::No : QMessageBox::Yes);
+        // Esc and the close box press No.
+        box->setEscapeButton(QMessageBox::No);
+    }
+    int* given = &answer;
+    auto connection = QObject::connect(box, &QDialog::finished, [box, given, yesNo] {
+        bool yes = box->standardButton(box->clickedButton()) == QMessageBox::Yes;
+        *given = !yesNo ? IDOK : yes ? IDYES : IDNO;
         WakeInterfaceThread();
     });
     CentreOverOwner(box, ownerWidget);

@@ -1,6 +1,6 @@
 // Simulated keys for what has no window handle of the program's: access keys of a window's
-// menu bar, open drop-down menus and message boxes. They take the toolkit's own way, shortcut
-// matching included. The front part of platform/simulated_input.h.
+// menu bar, open drop-down menus, message boxes and file dialogs. They take the toolkit's own way,
+// shortcut matching included. The front part of platform/simulated_input.h.
 #include "platform/backend/key_codes.h"
 #include "platform/backend/native_widgets.h"
 #include "platform/simulated_input.h"
@@ -25,6 +25,27 @@ void TypeInto(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const Q
     QApplication::sendEvent(target, &release);
 }
 
+// An open drop-down menu or completion list, else the focused control of the modal window in
+// front.
+QWidget* FrontTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+    }
+    return nullptr;
+}
+
+// The toolkit's key for a typed character: its own code for ASCII (letters in upper case), none
+// beyond, where the text alone says what is typed.
+int KeyOfCharacter(char32_t character) {
+    if (character >= 'a' && character <= 'z') {
+        return static_cast<int>(character - 'a' + 'A');
+    }
+    return character < 0x80 ? static_cast<int>(character) : Qt::Key_unknown;
+}
+
 } // namespace
 
 void SimulateAccessKey(HWND window, char letter) {
@@ -42,16 +63,26 @@ void SimulateAccessKey(HWND window, char letter) {
 }
 
 BOOL SimulateKeyToFront(WPARAM virtualKey, char character) {
-    QWidget* target = QApplication::activePopupWidget();
-    if (target == nullptr) {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            target = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
-        }
-    }
+    QWidget* target = FrontTarget();
     if (target == nullptr) {
         return FALSE;
     }
     QString text = character != 0 ? QString(QChar::fromLatin1(character)) : QString();
     TypeInto(target, QtKeyFromVirtual(virtualKey), Qt::NoModifier, text);
+    return TRUE;
+}
+
+BOOL SimulateTextToFront(LPCSTR text) {
+    if (FrontTarget() == nullptr) {
+        return FALSE;
+    }
+    for (char32_t character : QString::fromUtf8(text != nullptr ? text : "").toUcs4()) {
+        QWidget* target = FrontTarget();
+        if (target == nullptr) {
+            break;
+        }
+        TypeInto(target, KeyOfCharacter(character), Qt::NoModifier,
+                 QString::fromUcs4(&character, 1));
+    }
     return TRUE;
 }

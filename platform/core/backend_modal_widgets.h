@@ -11,9 +11,12 @@
 void CreateDialogWidget(PlatformWindow& record, HWND owner, bool closeBox);
 void ShowDialogWidget(PlatformWindow& record);
 
-// A message box with the text, the caption and one OK button over `owner`'s top-level window,
-// shown. Once the user has closed it, `finished` becomes true and the interface thread wakes.
+// A message box with the text and the caption (UTF-8), the buttons, icon and default button of
+// `type` (MB_*), over `owner`'s top-level window, shown. Once the user has closed it, `answer`
+// becomes IDOK, IDYES or IDNO (Esc and the close box: IDNO for Yes and No) and the interface
+// thread wakes.
 struct MessageBoxWidget;
-MessageBoxWidget* ShowMessageBoxWidget(HWND owner, LPCSTR text, LPCSTR caption, bool& finished);
+MessageBoxWidget* ShowMessageBoxWidget(HWND owner, LPCSTR text, LPCSTR caption, UINT type,
+                                       int& answer);
 // Lets the box go, once its modal loop has ended.
 void CloseMessageBoxWidget(MessageBoxWidget* box);

@@ -1,5 +1,5 @@
-// Message boxes (one OK button, modal, with the interface thread's messages still served), and
-// the fatal message shown in one before the process ends. Implements MessageBoxA of
+// Message boxes (OK, or Yes and No; modal, with the interface thread's messages still served),
+// and the fatal message shown in one before the process ends. Implements MessageBoxA of
 // platform/dialogs.h.
 #include "platform/core/message_boxes.h"
 
@@ -16,17 +16,22 @@ constexpr const char* fatalCaption = "Error";
 
 } // namespace
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT /*type*/) {
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (!PlatformStarted() || !IsInterfaceThread()) {
         return 0;
     }
+    bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
     HWND focusBefore = GetFocus();
-    bool finished = false;
-    MessageBoxWidget* box = ShowMessageBoxWidget(owner, text, caption, finished);
-    RunModalLoop([&finished] { return finished; });
+    int answer = 0;
+    MessageBoxWidget* box = ShowMessageBoxWidget(owner, text, caption, type, answer);
+    RunModalLoop([&answer] { return answer != 0; });
     CloseMessageBoxWidget(box);
     ReturnFocusAfterModal(focusBefore, owner);
-    return IDOK;
+    // A box left by a quit request gives the answer of its Esc key.
+    if (answer == 0) {
+        answer = yesNo ? IDNO : IDOK;
+    }
+    return answer;
 }
 
 void ShowFatalMessage(LPCSTR text) {

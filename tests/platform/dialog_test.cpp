@@ -1,6 +1,7 @@
 // Modal dialogs from a template and message boxes under the toolkit's offscreen platform:
 // Enter, Esc, the close box and buttons, item texts and their limits, focus on the first tab
-// stop, another thread's sent messages served while either is open, and the fatal message.
+// stop, the answers of OK and Yes/No boxes, another thread's sent messages served while either
+// is open, and the fatal message.
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
 #include "platform/gdi.h"
@@ -243,6 +244,33 @@ TEST_F(DialogTest, AnotherThreadsSentMessageIsServedWhileAMessageBoxIsOpen) {
     worker.join();
     EXPECT_TRUE(boxClosed);
     EXPECT_EQ(answer.load(), 1);
+}
+
+TEST_F(DialogTest, MessageBoxKeysGiveTheAnswerOfTheirButton) {
+    struct Case {
+        const char* name;
+        UINT type;
+        WPARAM key;
+        char character;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Yes/No, Enter", MB_YESNO | MB_ICONQUESTION, VK_RETURN, '\r', IDYES},
+        {"Yes/No, Esc", MB_YESNO | MB_ICONWARNING, VK_ESCAPE, 27, IDNO},
+        {"Yes/No with No the default, Enter", MB_YESNO | MB_DEFBUTTON2, VK_RETURN, '\r', IDNO},
+        {"Yes/No with No the default, Y", MB_YESNO | MB_DEFBUTTON2, 'Y', 'y', IDYES},
+        {"OK, Enter", MB_OK | MB_ICONERROR, VK_RETURN, '\r', IDOK},
+        {"OK, Esc", MB_OK, VK_ESCAPE, 27, IDOK},
+    };
+    for (const Case& c : cases) {
+        bool pressed = false;
+        ownerHook = [&] { pressed = SimulateKeyToFront(c.key, c.character); };
+        PostMessageA(owner, RUN_ACTION, 0, 0);
+        // A UTF-8 text, as a message quoting a file name has it.
+        EXPECT_EQ(MessageBoxA(owner, "Replace \xC3\xB6rbit.scn?", "Save As", c.type), c.answer)
+            << c.name;
+        EXPECT_TRUE(pressed) << c.name;
+    }
 }
 
 // What the interface thread is doing when the fatal message arises.
