@@ -11,14 +11,21 @@
 #include "model/scenario_file.h"
 #include "model/simulation_settings.h"
 #include "platform/controls.h"
+#include "platform/message_loop.h"
 #include "platform/threads.h"
+#include "platform/window_api.h"
 #include "shell/toolbar.h"
 #include "tests/shell/program_session.h"
+#include "platform/simulated_input.h"
+#include "platform/window_api.h"
 #include "tests/support/platform_session.h"
+#include "tests/support/png_reading.h"
 #include "tests/support/settings_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -266,6 +273,46 @@ TEST_F(ScenarioCommands, ASavedRunReplaysInTheBatchRunnerToTheSameBits) {
     EXPECT_EQ(differing, 0);
     std::printf("replay: 3 particles, %d of 9 final coordinates differ from the window's run\n",
                 differing);
+}
+
+// The three File commands as a user gives them: the path typed into the system's dialog and
+// Enter pressed; Esc cancels and changes nothing.
+TEST_F(ScenarioCommands, TheFileMenuAsksForItsFilesInTheSystemsDialogs) {
+    auto typing = [](const std::string& text) {
+        return [text](HWND) { SimulateTextToFront(text.c_str()); };
+    };
+    std::string path = Write("two.scn", "particle 60 40 0 0 1e8 Yellow\n"
+                                        "particle 90 40 0 -300 1 Cyan\n");
+    SendMessageA(ToolbarState.DrawModeBox, CB_SETCURSEL, 1, 0); // Trail mode
+    ASSERT_TRUE(WhileDialogOpen(CMD_OPEN_SCENARIO, typing(path), VK_RETURN));
+    EXPECT_EQ(SimulationSettings.PlacedCount, 2);
+    ASSERT_TRUE(PumpMessagesUntil([] { return FramesDrawn() > 50; }));
+
+    ASSERT_TRUE(WhileDialogOpen(CMD_SAVE_PICTURE, typing(directory + "/view"), VK_RETURN));
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string error;
+    ASSERT_TRUE(DecodePng(ReadFileBytes(directory + "/view.png"), width, height, pixels, error))
+        << error;
+    RECT client{};
+    GetClientRect(SimulationViewHandle, &client);
+    EXPECT_EQ(width, client.right);
+    EXPECT_EQ(height, client.bottom);
+    EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }),
+              100)
+        << "the trail is in the picture";
+
+    ASSERT_TRUE(WhileDialogOpen(CMD_SAVE_SCENARIO, typing(directory + "/again"), VK_RETURN));
+    Scenario saved;
+    ASSERT_TRUE(ReadScenario(directory + "/again.scn", saved, error)) << error;
+    ASSERT_EQ(saved.particles.size(), 2u);
+    EXPECT_EQ(saved.particles[1].vy, -300.0);
+    EXPECT_EQ(saved.particles[1].sprite, SPRITE_CYAN);
+
+    ASSERT_TRUE(WhileDialogOpen(CMD_OPEN_SCENARIO, typing(path), VK_ESCAPE));
+    EXPECT_EQ(SimulationSettings.PlacedCount, 2);
+    EXPECT_TRUE(InterfaceAnswersWithin(1000));
+    SendMessageA(ToolbarState.DrawModeBox, CB_SETCURSEL, 0, 0);
 }
 
 } // namespace
