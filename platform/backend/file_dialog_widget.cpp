@@ -65,7 +65,12 @@ class ProgramFileDialog : public QFileDialog {
         shownFilters_ = shown;
     }
 
-    void FocusNameField() {
+    // In front and active, with the keyboard in the name field: only then does the toolkit's
+    // dialog let a name typed replace the file chosen in its list.
+    void BringToFront() {
+        raise();
+        activateWindow();
+        QApplication::setActiveWindow(this);
         if (auto* field = findChild<QLineEdit*>("fileNameEdit")) {
             field->setFocus(Qt::OtherFocusReason);
             // What is typed next replaces the name, as after a name turned down.
@@ -139,19 +144,14 @@ FileDialogWidget* ShowFileDialogWidget(HWND owner, const FileDialogRequest& requ
     }
     CentreOverOwner(dialog, ownerWidget);
     dialog->show();
-    dialog->FocusNameField();
+    dialog->BringToFront();
     return new FileDialogWidget{dialog};
 }
 
 void ResumeFileDialogWidget(FileDialogWidget* widget) {
     if (ProgramFileDialog* dialog = widget->dialog) {
-        // Active again (the box's end gave the owner the focus), so that the name field has the
-        // keyboard: only then does the toolkit's dialog let a name typed replace the file
-        // chosen in its list.
-        dialog->raise();
-        dialog->activateWindow();
-        QApplication::setActiveWindow(dialog);
-        dialog->FocusNameField();
+        // The box's end gave the owner's window the focus.
+        dialog->BringToFront();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/modal_loop.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string_view>

@@ -26,6 +26,15 @@
 #include <utility>
 #include <vector>
 
+// The toolkit's file dialog reads folders on threads of its own, which the toolkit synchronises
+// with locks that ThreadSanitizer cannot see (the toolkit is not built for it): the memory
+// functions that the toolkit itself calls are left out of the race checks.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libQt6Core.so.6\n"
+           "called_from_lib:libQt6Gui.so.6\n"
+           "called_from_lib:libQt6Widgets.so.6\n";
+}
+
 namespace {
 
 constexpr UINT RUN_STEP = WM_USER + 11;
@@ -77,6 +86,7 @@ class FileDialogTest : public ::testing::Test {
         std::string pattern = ::testing::TempDir() + "astrelon-file-dialog-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch = pattern;
+        directory = scratch.string();
         std::ofstream(scratch / "orbit.scn") << "kept";
         std::ofstream(scratch / "Bahn \xC3\xBC.scn") << "umlaut";
         owner = CreateWindowExA(0, "FileDialogOwnerClass", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 500,
@@ -136,7 +146,6 @@ class FileDialogTest : public ::testing::Test {
 };
 
 TEST_F(FileDialogTest, TypedNamesCancelsAndPromptsGiveTheirAnswer) {
-    directory = scratch.string();
     const std::string orbit = directory + "/orbit.scn";
     struct Case {
         const char* name;
@@ -264,7 +273,6 @@ TEST_F(FileDialogTest, TypedNamesCancelsAndPromptsGiveTheirAnswer) {
 }
 
 TEST_F(FileDialogTest, TheFilterChosenAndTheNameAloneAreWrittenBack) {
-    directory = scratch.string();
     char file[260] = "";
     char title[8];
     OPENFILENAMEA request = Request(file, sizeof file);
@@ -280,7 +288,6 @@ TEST_F(FileDialogTest, TheFilterChosenAndTheNameAloneAreWrittenBack) {
 }
 
 TEST_F(FileDialogTest, APathLongerThanTheBufferFailsWithTheSizeNeeded) {
-    directory = scratch.string();
     char file[16] = "";
     OPENFILENAMEA request = Request(file, sizeof file);
     BOOL result = TRUE;
@@ -293,15 +300,14 @@ TEST_F(FileDialogTest, APathLongerThanTheBufferFailsWithTheSizeNeeded) {
 }
 
 TEST_F(FileDialogTest, ABadRequestOrAnotherThreadFailsWithoutADialog) {
-    directory = scratch.string();
     char file[260] = "";
-    OPENFILENAMEA request = Request(file, sizeof file);
+    OPENFILENAMEA request = Request(nullptr, 0);
+    EXPECT_FALSE(GetSaveFileNameA(&request));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_INITIALIZATION);
+    request = Request(file, sizeof file);
     request.lStructSize = sizeof request - 1;
     EXPECT_FALSE(GetOpenFileNameA(&request));
     EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
-    request = Request(nullptr, 0);
-    EXPECT_FALSE(GetSaveFileNameA(&request));
-    EXPECT_EQ(CommDlgExtendedError(), CDERR_INITIALIZATION);
 
     request = Request(file, sizeof file);
     BOOL result = TRUE;
@@ -312,15 +318,14 @@ TEST_F(FileDialogTest, ABadRequestOrAnotherThreadFailsWithoutADialog) {
     }).join();
     EXPECT_FALSE(result);
     EXPECT_EQ(error, CDERR_INITIALIZATION);
-    // The error is the calling thread's: this one's last call failed for its struct... and a
-    // cancel clears it.
+    // Each thread has its own last error; a cancel clears it.
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
     EXPECT_TRUE(Run(false, request, {Press(VK_ESCAPE, 27)}, result));
     EXPECT_FALSE(result);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 TEST_F(FileDialogTest, AnotherThreadsSentMessageIsServedAndTheFocusReturns) {
-    directory = scratch.string();
     HWND combo = CreateWindowExA(0, COMBOBOX_CLASS, nullptr,
                                  WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_HASSTRINGS, 10, 10, 100,
                                  60, owner, nullptr, nullptr, nullptr);
