@@ -31,12 +31,15 @@ const bool resourcesRegistered = (RegisterProgramResources(), true); // the pict
 constexpr double VIEW_WIDTH = 798.0;
 constexpr double VIEW_HEIGHT = 547.0;
 
-// Frames the program draws in 10 s of wall time at the default OutputInterval, three times over.
-// Measured with the real program under Xvfb (Animate, no window manager) drawing orrery.scn: the
-// simulated time reached (OutputTime, read with a debugger 10 s apart, four times) gave 6000 to
-// 7600 frames per second, the window's drawing being the bottleneck (the batch runner computes
-// those frames in a few microseconds each). 10 s at 7600 frames per second is 76000 frames.
-constexpr long long FRAMES_IN_TEN_SECONDS = 76000;
+// Frames the program draws in 10 s of wall time at the default OutputInterval. Measured with the
+// real program under Xvfb (Animate and Trail, no window manager) running orrery.scn, its records
+// written in through a debugger: the simulated time reached (OutputTime), read 8 to 30 s apart,
+// gave 5600 to 8100 frames per second, depending on the machine's other load. Drawing is the
+// bottleneck: the batch runner computes those frames in well under a microsecond each. With the
+// debugger's pauses taken out, at most 8500 frames per second: 85000 frames in 10 s. Three times
+// that also covers the fastest rate seen with any example (17500 frames per second for the two
+// particles of two-body.scn, over 8.6 s of a run's start): more than 14 s at that rate.
+constexpr long long FRAMES_IN_TEN_SECONDS = 85000;
 constexpr long long FRAMES_TO_STAY_IN_VIEW = 3 * FRAMES_IN_TEN_SECONDS;
 
 struct Point {
