@@ -26,15 +26,6 @@
 #include <utility>
 #include <vector>
 
-// The toolkit's file dialog reads folders on threads of its own, which the toolkit synchronises
-// with locks that ThreadSanitizer cannot see (the toolkit is not built for it): the memory
-// functions that the toolkit itself calls are left out of the race checks.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libQt6Core.so.6\n"
-           "called_from_lib:libQt6Gui.so.6\n"
-           "called_from_lib:libQt6Widgets.so.6\n";
-}
-
 namespace {
 
 constexpr UINT RUN_STEP = WM_USER + 11;

@@ -89,9 +89,8 @@ class ScenarioCommands : public ::testing::Test {
         RestoreDefaultSettings();
         ChooseMenuCommand(CMD_CREATE);
         ChoosePlacementMode(0);
-        directory = ::testing::TempDir() + "scenario_commands_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        mkdir(directory.c_str(), 0700);
+        directory = ::testing::TempDir() + "scenario_commands_XXXXXX";
+        ASSERT_NE(mkdtemp(directory.data()), nullptr);
     }
 
     void TearDown() override {
@@ -154,7 +153,8 @@ TEST_F(ScenarioCommands, OpenReplacesTheSetupValuesAndPlacesTheParticlesInTheFil
     EXPECT_EQ(placed[2].mass, HUGE_VAL);
     EXPECT_EQ(placed[2].sprite, SPRITE_BITMAP3);
     // The run starts as after the last click.
-    EXPECT_TRUE(PumpMessagesUntil([] { return FramesDrawn() > 0 && SnapshotPicturesLoaded(); }));
+    int framesBefore = FramesDrawn();
+    EXPECT_TRUE(PumpMessagesUntil([&] { return FramesDrawn() > framesBefore; }));
 }
 
 TEST_F(ScenarioCommands, WithParticlesPlacedOpenAsksAndNoLeavesEverything) {
@@ -284,9 +284,10 @@ TEST_F(ScenarioCommands, TheFileMenuAsksForItsFilesInTheSystemsDialogs) {
     std::string path = Write("two.scn", "particle 60 40 0 0 1e8 Yellow\n"
                                         "particle 90 40 0 -300 1 Cyan\n");
     SendMessageA(ToolbarState.DrawModeBox, CB_SETCURSEL, 1, 0); // Trail mode
+    int framesBefore = FramesDrawn();
     ASSERT_TRUE(WhileDialogOpen(CMD_OPEN_SCENARIO, typing(path), VK_RETURN));
     EXPECT_EQ(SimulationSettings.PlacedCount, 2);
-    ASSERT_TRUE(PumpMessagesUntil([] { return FramesDrawn() > 50; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return FramesDrawn() > framesBefore + 50; }));
 
     ASSERT_TRUE(WhileDialogOpen(CMD_SAVE_PICTURE, typing(directory + "/view"), VK_RETURN));
     int width = 0, height = 0;
@@ -309,7 +310,7 @@ TEST_F(ScenarioCommands, TheFileMenuAsksForItsFilesInTheSystemsDialogs) {
     EXPECT_EQ(saved.particles[1].vy, -300.0);
     EXPECT_EQ(saved.particles[1].sprite, SPRITE_CYAN);
 
-    ASSERT_TRUE(WhileDialogOpen(CMD_OPEN_SCENARIO, typing(path), VK_ESCAPE));
+    ASSERT_TRUE(WhileDialogOpen(CMD_OPEN_SCENARIO, [](HWND) {}, VK_ESCAPE));
     EXPECT_EQ(SimulationSettings.PlacedCount, 2);
     EXPECT_TRUE(InterfaceAnswersWithin(1000));
     SendMessageA(ToolbarState.DrawModeBox, CB_SETCURSEL, 0, 0);
