@@ -4,13 +4,17 @@
 # the keyboard still at work after it, Exit. MODE "openbox" runs the same under that window
 # manager; "hidpi" starts the program at scale 2 and checks that a placed picture is magnified
 # without smoothing.
-#   end_to_end_test.sh PROGRAM XWD_PIXELS OUTPUT_DIR [plain|openbox|hidpi]
+# Then a scenario opened from the File menu in the file dialog (Yes to the question that comes
+# first), the view saved as a picture, and the program started with a scenario and with a
+# missing one.
+#   end_to_end_test.sh PROGRAM XWD_PIXELS OUTPUT_DIR [plain|openbox|hidpi] SCENARIO
 # Fails (never skips) when Xvfb, xdotool, xwd or (for its mode) openbox is missing.
 set -u
 program=$1
 pixels=$2
 output=$3
 mode=${4:-plain}
+scenario=$5
 mkdir -p "$output"
 work=$(mktemp -d)
 xvfb_pid=
@@ -58,15 +62,23 @@ if [ "$mode" = openbox ]; then
 fi
 [ "$mode" = hidpi ] && export QT_SCALE_FACTOR=2
 
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Astrelon$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Astrelon appeared"
+window_named() { # window_named TITLE: waits up to 10 s for a visible window of that title
+    local found=
+    for _ in $(seq 100); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    echo "$found"
+}
+start_program() { # start_program [ARGUMENT]: the program, and its main window found
+    "$program" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    window=$(window_named Astrelon)
+    [ -n "$window" ] || fail "no window titled Astrelon appeared"
+}
+
+start_program
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "end-to-end ($mode): window $window at $X,$Y, $WIDTH x $HEIGHT"
 sleep 0.5
@@ -219,14 +231,57 @@ sleep 0.8
 again1=$(shot second_run1)
 changed_from "$(sum_of "$again1")" second_run2 >/dev/null || fail "three particles do not start a run"
 
-menu f e # File, Exit
-for _ in $(seq 50); do
-    alive || break
-    sleep 0.1
-done
-alive && fail "the program did not end after Exit"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" = 0 ] || fail "exit status $status"
+# File, Open Scenario: the path typed into the dialog; the run placed by hand is terminated first.
+menu f o
+[ -n "$(window_named 'Open Scenario')" ] || fail "no file dialog for Open Scenario"
+xdotool type --delay 10 "$scenario"
+xdotool key Return
+sleep 0.8
+[ -n "$(window_named 'Open Scenario')" ] || fail "no question before the run is terminated"
+xdotool key Return # Yes
+sleep 0.8
+opened=$(shot opened "$output/opened.png")
+[ "$(lit_of "$opened")" -gt 0 ] || fail "the opened scenario shows nothing: $opened"
+changed_from "$(sum_of "$opened")" opened2 >/dev/null || fail "the opened scenario does not run"
+
+# File, Save Picture: what the view shows, as a PNG file.
+menu f p
+[ -n "$(window_named 'Save Picture')" ] || fail "no file dialog for Save Picture"
+xdotool type --delay 10 "$work/view"
+xdotool key Return
+sleep 0.8
+[ "$(head -c 8 "$work/view.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "Save Picture wrote no PNG file"
+cp "$work/view.png" "$output/saved_view.png"
+
+exit_program() { # exit_program HOW: File Exit ("menu") or SIGTERM ("signal"); status 0
+    if [ "$1" = menu ]; then menu f e; else kill -TERM "$app_pid"; fi
+    for _ in $(seq 50); do
+        alive || break
+        sleep 0.1
+    done
+    alive && fail "the program did not end after $1"
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" = 0 ] || fail "exit status $status after $1"
+}
+exit_program menu
+
+# Started with a scenario, the program runs it at once.
+start_program "$scenario"
+sleep 1
+first=$(shot started_with_scenario "$output/started_with_scenario.png")
+[ "$(lit_of "$first")" -gt 0 ] || fail "astrelon SCENARIO shows nothing: $first"
+changed_from "$(sum_of "$first")" started2 >/dev/null || fail "astrelon SCENARIO does not run"
+exit_program signal
+
+# Started with a file that is missing: a box says so, and the program goes on.
+start_program "$work/missing.scn"
+[ -n "$(window_named 'Open Scenario')" ] || fail "no box for a missing scenario"
+xdotool key Return
+sleep 0.5
+[ -z "$(xdotool search --onlyvisible --name '^Open Scenario$' 2>/dev/null)" ] ||
+    fail "the box did not close"
+exit_program signal
 echo "end-to-end ($mode): passed"

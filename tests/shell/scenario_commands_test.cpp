@@ -12,12 +12,11 @@
 #include "model/simulation_settings.h"
 #include "platform/controls.h"
 #include "platform/message_loop.h"
+#include "platform/simulated_input.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "shell/toolbar.h"
 #include "tests/shell/program_session.h"
-#include "platform/simulated_input.h"
-#include "platform/window_api.h"
 #include "tests/support/platform_session.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/settings_fixture.h"
@@ -310,7 +309,8 @@ TEST_F(ScenarioCommands, TheFileMenuAsksForItsFilesInTheSystemsDialogs) {
     EXPECT_EQ(saved.particles[1].vy, -300.0);
     EXPECT_EQ(saved.particles[1].sprite, SPRITE_CYAN);
 
-    ASSERT_TRUE(WhileDialogOpen(CMD_OPEN_SCENARIO, [](HWND) {}, VK_ESCAPE));
+    ASSERT_TRUE(WhileDialogOpen(
+        CMD_OPEN_SCENARIO, [](HWND) {}, VK_ESCAPE));
     EXPECT_EQ(SimulationSettings.PlacedCount, 2);
     EXPECT_TRUE(InterfaceAnswersWithin(1000));
     SendMessageA(ToolbarState.DrawModeBox, CB_SETCURSEL, 0, 0);
