@@ -232,11 +232,14 @@ again1=$(shot second_run1)
 changed_from "$(sum_of "$again1")" second_run2 >/dev/null || fail "three particles do not start a run"
 
 # File, Open Scenario: the path typed into the dialog; the run placed by hand is terminated first.
+file_dialog() { # file_dialog TITLE PATH: the path typed into the open file dialog, and Enter
+    [ -n "$(window_named "$1")" ] || fail "no file dialog titled $1"
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    sleep 0.8
+}
 menu f o
-[ -n "$(window_named 'Open Scenario')" ] || fail "no file dialog for Open Scenario"
-xdotool type --delay 10 "$scenario"
-xdotool key Return
-sleep 0.8
+file_dialog 'Open Scenario' "$scenario"
 [ -n "$(window_named 'Open Scenario')" ] || fail "no question before the run is terminated"
 xdotool key Return # Yes
 sleep 0.8
@@ -246,10 +249,7 @@ changed_from "$(sum_of "$opened")" opened2 >/dev/null || fail "the opened scenar
 
 # File, Save Picture: what the view shows, as a PNG file.
 menu f p
-[ -n "$(window_named 'Save Picture')" ] || fail "no file dialog for Save Picture"
-xdotool type --delay 10 "$work/view"
-xdotool key Return
-sleep 0.8
+file_dialog 'Save Picture' "$work/view"
 [ "$(head -c 8 "$work/view.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
     fail "Save Picture wrote no PNG file"
 cp "$work/view.png" "$output/saved_view.png"

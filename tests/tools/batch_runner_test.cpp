@@ -205,21 +205,31 @@ TEST_F(BatchRunner, MissingFilesAndBadArgumentsExitWithStatusTwo) {
     EXPECT_NE(Run("'" + directory + "/missing.txt'").err.find("cannot read"), std::string::npos);
 }
 
-TEST_F(BatchRunner, PictureInTrailModeShowsTheWholePath) {
-    std::string scenario = "'" + Write(ORBIT) + "'";
-    Result frames = Run(scenario + " --max-frames 100");
-    ASSERT_EQ(frames.status, 0) << frames.err;
-    std::vector<std::pair<int, int>> path = PathOf(frames.out, 0);
-    ASSERT_EQ(path.size(), 100u);
+// The orbit's first 100 frames, printed and drawn with `options`: particle 0's path and the
+// picture.
+class BatchPicture : public BatchRunner {
+  protected:
+    void DrawOrbit(const std::string& options) {
+        std::string scenario = "'" + Write(ORBIT) + "' --max-frames 100";
+        Result frames = Run(scenario);
+        ASSERT_EQ(frames.status, 0) << frames.err;
+        path = PathOf(frames.out, 0);
+        ASSERT_EQ(path.size(), 100u);
 
-    std::string file = directory + "/orbit.png";
-    Result r = Run(scenario + " --max-frames 100 --picture '" + file + "' --size 160x120");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "") << "no CSV with a picture";
-    EXPECT_EQ(Lines(r.err).back(), Lines(frames.err).back()) << "the same run";
+        std::string file = directory + "/orbit.png";
+        Result r = Run(scenario + " --picture '" + file + "' " + options);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "") << "no CSV with a picture";
+        EXPECT_EQ(Lines(r.err).back(), Lines(frames.err).back()) << "the same run";
+        std::string error;
+        ASSERT_TRUE(DecodePng(ReadFileBytes(file), p.width, p.height, p.rgb, error)) << error;
+    }
+    std::vector<std::pair<int, int>> path;
     Picture p;
-    std::string error;
-    ASSERT_TRUE(DecodePng(ReadFileBytes(file), p.width, p.height, p.rgb, error)) << error;
+};
+
+TEST_F(BatchPicture, InTrailModeShowsTheWholePath) {
+    ASSERT_NO_FATAL_FAILURE(DrawOrbit("--size 160x120"));
     ASSERT_EQ(p.width, ORBIT_WIDTH);
     ASSERT_EQ(p.height, ORBIT_HEIGHT);
     for (auto [x, y] : path) {
@@ -235,21 +245,8 @@ TEST_F(BatchRunner, PictureInTrailModeShowsTheWholePath) {
     }
 }
 
-TEST_F(BatchRunner, PictureInAnimateModeShowsOnlyTheLastPictures) {
-    std::string scenario = "'" + Write(ORBIT) + "'";
-    Result frames = Run(scenario + " --max-frames 100");
-    ASSERT_EQ(frames.status, 0) << frames.err;
-    std::vector<std::pair<int, int>> path = PathOf(frames.out, 0);
-    ASSERT_EQ(path.size(), 100u);
-
-    // The default size, 800 x 550.
-    std::string file = directory + "/orbit.png";
-    Result r = Run(scenario + " --max-frames 100 --draw animate --picture '" + file + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
-    Picture p;
-    std::string error;
-    ASSERT_TRUE(DecodePng(ReadFileBytes(file), p.width, p.height, p.rgb, error)) << error;
+TEST_F(BatchPicture, InAnimateModeShowsOnlyTheLastPictures) {
+    ASSERT_NO_FATAL_FAILURE(DrawOrbit("--draw animate")); // at the default size, 800 x 550
     ASSERT_EQ(p.width, 800);
     ASSERT_EQ(p.height, 550);
     auto [lastX, lastY] = path.back();
