@@ -6,15 +6,39 @@
 #include "platform/gdi.h"
 #include "platform/window_api.h"
 
+#include <algorithm>
+
+namespace {
+
+// The window's client rectangle cut to what its parent's client area shows of it.
+RECT ShownPart(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HWND parent = GetParent(window);
+    RECT parentClient{};
+    if (parent == nullptr || !GetClientRect(parent, &parentClient)) {
+        return client;
+    }
+    POINT corners[2] = {{parentClient.left, parentClient.top},
+                        {parentClient.right, parentClient.bottom}};
+    MapWindowPoints(parent, window, corners, 2);
+    return {std::max(client.left, corners[0].x), std::max(client.top, corners[0].y),
+            std::min(client.right, corners[1].x), std::min(client.bottom, corners[1].y)};
+}
+
+} // namespace
+
 bool CaptureViewPixels(HWND view, int& width, int& height, std::vector<std::uint32_t>& rgb) {
     rgb.clear();
-    RECT client{};
-    if (!GetClientRect(view, &client) || client.right <= client.left ||
-        client.bottom <= client.top) {
+    if (!IsWindow(view)) {
         return false;
     }
-    width = client.right - client.left;
-    height = client.bottom - client.top;
+    RECT shown = ShownPart(view);
+    if (shown.right <= shown.left || shown.bottom <= shown.top) {
+        return false;
+    }
+    width = shown.right - shown.left;
+    height = shown.bottom - shown.top;
     HDC screen = GetDC(view);
     if (screen == nullptr) {
         return false;
@@ -22,7 +46,7 @@ bool CaptureViewPixels(HWND view, int& width, int& height, std::vector<std::uint
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BOOL copied = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    BOOL copied = BitBlt(memory, 0, 0, width, height, screen, shown.left, shown.top, SRCCOPY);
     ReleaseDC(view, screen);
     // A bitmap is read once it is out of every context.
     SelectObject(memory, previous);

@@ -116,6 +116,10 @@ LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 
 // Left and top are 0; right and bottom are the client width and height.
 BOOL GetClientRect(HWND window, RECT* rect);
+// Converts `count` points from the client coordinates of `from` to those of `to`, and returns
+// the shift (x in the low 16 bits, y in the high 16 bits). Both must be windows of one top-level
+// window; otherwise the points stay as they are and the result is 0. Interface thread.
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 
 // Adds the rectangle (all of the client area when none) to the area that the next WM_PAINT
 // paints; `erase` has BeginPaint fill it with the class brush first.

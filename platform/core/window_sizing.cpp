@@ -17,6 +17,17 @@ void SendSize(const std::shared_ptr<PlatformWindow>& record, WPARAM kind, LONG w
                     MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
 }
 
+// Where the window's client area starts in its top-level window's client area.
+POINT ClientOriginInTopLevel(const std::shared_ptr<PlatformWindow>& window) {
+    POINT origin{0, 0};
+    for (auto record = window; record != nullptr && record->parent != nullptr;
+         record = LookupWindow(record->parent)) {
+        origin.x += record->x + record->border;
+        origin.y += record->y + record->border;
+    }
+    return origin;
+}
+
 } // namespace
 
 void ClientSizeFromWindowSize(const PlatformWindow& record, LONG& width, LONG& height) {
@@ -83,4 +94,22 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     ClientSizeOf(*record, width, height);
     *rect = RECT{0, 0, width, height};
     return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+    auto source = LookupWindow(from);
+    auto target = LookupWindow(to);
+    if (source == nullptr || target == nullptr || TopLevelOf(from) != TopLevelOf(to)) {
+        return 0;
+    }
+    POINT sourceOrigin = ClientOriginInTopLevel(source);
+    POINT targetOrigin = ClientOriginInTopLevel(target);
+    LONG dx = sourceOrigin.x - targetOrigin.x;
+    LONG dy = sourceOrigin.y - targetOrigin.y;
+    for (UINT k = 0; points != nullptr && k < count; ++k) {
+        points[k].x += dx;
+        points[k].y += dy;
+    }
+    return static_cast<int>(static_cast<DWORD>(static_cast<WORD>(dy)) << 16 |
+                            static_cast<WORD>(dx));
 }

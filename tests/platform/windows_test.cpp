@@ -141,6 +141,31 @@ TEST_F(WindowsTest, MoveWindowSendsTheNewClientSizeWithoutTheBorder) {
     EXPECT_EQ(sizes[0].lParam, 0);
 }
 
+// Client coordinates between windows of one top-level window, borders included; a window of
+// another top-level window has no common coordinates.
+TEST_F(WindowsTest, PointsMapBetweenTheClientAreasOfOneTopLevelWindow) {
+    HWND outer = Child("PlainTestClass", 10, 20, 200, 100, WS_BORDER);
+    HWND inner = CreateWindowExA(0, "PlainTestClass", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 3,
+                                 4, 50, 40, outer, nullptr, nullptr, nullptr);
+    POINT points[2] = {{0, 0}, {-5, 7}};
+    int shift = MapWindowPoints(inner, top, points, 2);
+    EXPECT_EQ(points[0].x, 10 + 1 + 3 + 1);
+    EXPECT_EQ(points[0].y, 20 + 1 + 4 + 1);
+    EXPECT_EQ(points[1].x, -5 + 15);
+    EXPECT_EQ(points[1].y, 7 + 26);
+    EXPECT_EQ(shift, 26 << 16 | 15);
+    MapWindowPoints(top, inner, points, 2);
+    EXPECT_EQ(points[1].x, -5);
+    EXPECT_EQ(points[1].y, 7);
+    EXPECT_EQ(static_cast<short>(HIWORD(MapWindowPoints(outer, inner, nullptr, 0))), -5);
+
+    HWND other = CreateWindowExA(0, "PlainTestClass", "Other", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(MapWindowPoints(inner, other, points, 2), 0);
+    EXPECT_EQ(points[1].x, -5);
+    DestroyWindow(other);
+}
+
 TEST_F(WindowsTest, UserResizeOfTheFrameSendsTheNewClientSize) {
     received.clear();
     SimulateUserResize(top, 520, 410);

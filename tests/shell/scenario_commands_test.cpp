@@ -15,6 +15,7 @@
 #include "platform/simulated_input.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
+#include "shell/main_layout.h"
 #include "shell/toolbar.h"
 #include "tests/shell/program_session.h"
 #include "tests/support/platform_session.h"
@@ -82,6 +83,7 @@ std::vector<double> BatchEndPositions(const std::string& path) {
 class ScenarioCommands : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { StartProgramSession(); }
+    static void TearDownTestSuite() { EndProgramSession(); }
 
     void SetUp() override {
         ChooseMenuCommand(CMD_TERMINATE);
@@ -294,10 +296,15 @@ TEST_F(ScenarioCommands, TheFileMenuAsksForItsFilesInTheSystemsDialogs) {
     std::string error;
     ASSERT_TRUE(DecodePng(ReadFileBytes(directory + "/view.png"), width, height, pixels, error))
         << error;
-    RECT client{};
-    GetClientRect(SimulationViewHandle, &client);
-    EXPECT_EQ(width, client.right);
-    EXPECT_EQ(height, client.bottom);
+    // What the main window shows of the view: its lowest rows lie below the main window.
+    RECT view{};
+    GetClientRect(SimulationViewHandle, &view);
+    RECT main{};
+    GetClientRect(ProgramMainWindow(), &main);
+    int viewTop = ComputeMainLayout(main.right, main.bottom, HIWORD(GetDialogBaseUnits())).view.y;
+    EXPECT_EQ(width, view.right);
+    EXPECT_EQ(height, main.bottom - viewTop - 1); // below the view's border
+    EXPECT_LT(height, view.bottom);
     EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }),
               100)
         << "the trail is in the picture";

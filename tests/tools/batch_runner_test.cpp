@@ -172,6 +172,10 @@ TEST_F(BatchRunner, FaultyScenariosAreRejectedWithTheirLineNumber) {
         {"set Duration 1 2\nparticle 1 2 3 4 5\n", ":1:"},
         {"set Duration 1\n# no particle\n", ":2:"},
         {"", ":0:"},
+        {"particle 1 2 3 4 5\n\x7f"
+         "ELF\x02\x01\n",
+         ":2:"},                                    // not text
+        {"# caf\xe9\nparticle 1 2 3 4 5\n", ":1:"}, // not UTF-8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
