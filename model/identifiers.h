@@ -78,6 +78,11 @@ constexpr int CMD_CREATE = 109;
 constexpr int CMD_OPEN_SCENARIO = 110;
 constexpr int CMD_SAVE_SCENARIO = 111;
 constexpr int CMD_SAVE_PICTURE = 112;
+constexpr int CMD_SPEED_FASTEST = 113; // playback speeds: as fast as possible (the start)
+constexpr int CMD_SPEED_1000 = 114;    // 1000, 100 and 25 frames per second
+constexpr int CMD_SPEED_100 = 115;
+constexpr int CMD_SPEED_25 = 116;
+constexpr int CMD_FIT_ALL = 117;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

@@ -1,4 +1,5 @@
-// Menu 1, the main window's menu bar. No item is ever disabled or checked.
+// Menu 1, the main window's menu bar. No item is ever disabled; the playback speed in use is
+// checked.
 #include "resources/program_tables.h"
 
 #include "model/identifiers.h"
@@ -22,6 +23,13 @@ const MenuItemTemplate MainMenuItems[] = {
     {1, nullptr, 0},
     {1, "&Create", CMD_CREATE},
     {1, "&Terminate", CMD_TERMINATE},
+    {1, nullptr, 0},
+    {1, "As &Fast as Possible", CMD_SPEED_FASTEST},
+    {1, "&1000 Frames per Second", CMD_SPEED_1000},
+    {1, "10&0 Frames per Second", CMD_SPEED_100},
+    {1, "&25 Frames per Second", CMD_SPEED_25},
+    {1, nullptr, 0},
+    {1, "Fit &All\tHome", CMD_FIT_ALL},
     {0, "&About", 0},
     {1, "&About", CMD_ABOUT},
 };
