@@ -102,6 +102,29 @@ int LoadStringA(HINSTANCE instance, UINT identifier, LPSTR buffer, int bufferMax
 // A new menu built from the template, for one top-level window's menu bar.
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
 BOOL DestroyMenu(HMENU menu);
+// A top-level window's menu, none for a window without one or a child window.
+HMENU GetMenu(HWND window);
+
+// How CheckMenuItem and GetMenuState name an item: by its command identifier, looked for in the
+// menu and its drop-down menus (separators and drop-down menus themselves are not commands), or
+// by its position among the menu's own items, counting from 0.
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+// An item's state.
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_SEPARATOR = 0x0800;
+// What CheckMenuItem and GetMenuState return for an item that the menu does not have.
+constexpr DWORD MENU_ITEM_MISSING = 0xFFFFFFFFu;
+
+// Sets the item's check mark (MF_CHECKED) or clears it (MF_UNCHECKED), shown at once in the menu
+// bar of a window that has the menu. Returns the state before, MF_CHECKED or MF_UNCHECKED, or
+// MENU_ITEM_MISSING (-1).
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// The item's MF_CHECKED, MF_SEPARATOR and MF_POPUP bits (a drop-down menu's item count in bits 8
+// to 15), or MENU_ITEM_MISSING (-1).
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL DestroyIcon(HICON icon);
 
 // The template a dialog is built from, or none.

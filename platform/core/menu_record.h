@@ -13,6 +13,7 @@ struct PlatformMenuItem {
     std::string text; // with its `&` marks; empty for a separator
     WORD identifier = 0;
     bool separator = false;
+    bool checked = false;
     std::unique_ptr<PlatformMenu> popup; // a drop-down menu, or none for a command
 };
 
