@@ -2,6 +2,7 @@
 #include "integrator/output_schedule.h"
 
 #include "integrator/display_snapshot.h"
+#include "integrator/frame_pacing.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_hooks.h"
 #include "integrator/time_step_cycle.h"
@@ -51,7 +52,9 @@ void FrameStep() {
 } // namespace
 
 void RunOutputSchedule() {
+    FramePacer pacer;
     for (;;) {
+        WaitForFrameDue(pacer);
         FrameStep();
         if (SimulationSettings.Duration < CurrentTime || SimulationSettings.StopFlag != 0) {
             return;

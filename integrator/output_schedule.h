@@ -12,5 +12,6 @@ bool PredictFrame();
 
 // Frames and cycles from the first frame at OutputTime 0 until the end test or a cycle ends the
 // run: after a frame once Duration < CurrentTime or StopFlag is set; after a cycle that found
-// StopFlag set or that had nothing left to do.
+// StopFlag set or that had nothing left to do. Each frame first waits for its due time at the
+// playback speed (integrator/frame_pacing.h).
 void RunOutputSchedule();
