@@ -13,6 +13,7 @@
 #include "resources/program_resources.h"
 #include "shell/main_layout.h"
 #include "shell/menu_commands.h"
+#include "shell/playback_speed.h"
 #include "shell/scenario_commands.h"
 #include "shell/thread_control.h"
 #include "shell/toolbar.h"
@@ -83,6 +84,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(MENU_MAIN));
+    ShowPlaybackSpeed(menu);
     ShellWindows.mainWindow =
         CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION,
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
+#include "shell/playback_speed.h"
 #include "shell/priority_steps.h"
 #include "shell/program_dialogs.h"
 #include "shell/scenario_commands.h"
@@ -95,6 +96,12 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         break;
     case CMD_SAVE_PICTURE:
         SavePictureCommand(mainWindow);
+        break;
+    case CMD_SPEED_FASTEST:
+    case CMD_SPEED_1000:
+    case CMD_SPEED_100:
+    case CMD_SPEED_25:
+        ChoosePlaybackSpeed(mainWindow, command);
         break;
     default:
         break;
