@@ -2,6 +2,7 @@
 
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
+#include "display/zoom_commands.h"
 #include "model/simulation_settings.h"
 #include "platform/dialogs.h"
 #include "platform/threads.h"
@@ -95,6 +96,9 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         break;
     case CMD_SAVE_PICTURE:
         SavePictureCommand(mainWindow);
+        break;
+    case CMD_FIT_ALL:
+        FitAllInView();
         break;
     default:
         break;
