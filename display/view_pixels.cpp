@@ -50,8 +50,8 @@ void ClearView() {
 POINT SpritePlacement(double px, double py, const BITMAP& bitmapInfo) {
     const SimulationSettingsRecord& s = SimulationSettings;
     int exponent = CurrentZoomExponent();
-    long long shiftX = static_cast<long long>(s.ViewOffset.x) + s.ViewZoom.shiftX;
-    long long shiftY = static_cast<long long>(s.ViewOffset.y) + s.ViewZoom.shiftY;
-    return POINT{CentredEdge(ZoomedPixel(px, exponent), shiftX, bitmapInfo.bmWidth),
-                 CentredEdge(ZoomedPixel(py, exponent), shiftY, bitmapInfo.bmHeight)};
+    return POINT{CentredEdge(ZoomedPixel(px, exponent, s.ViewZoom.shiftX), s.ViewOffset.x,
+                             bitmapInfo.bmWidth),
+                 CentredEdge(ZoomedPixel(py, exponent, s.ViewZoom.shiftY), s.ViewOffset.y,
+                             bitmapInfo.bmHeight)};
 }

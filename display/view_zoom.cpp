@@ -8,36 +8,20 @@
 #include <cmath>
 #include <cstdint>
 
-int CurrentZoomExponent() {
-    return std::clamp<int>(SimulationSettings.ViewZoom.exponent, ZOOM_EXPONENT_MIN,
-                           ZOOM_EXPONENT_MAX);
-}
-
-int ZoomedPixel(double v, int exponent) {
-    return ToPixel(exponent == 0 ? v : std::ldexp(v, exponent));
-}
-
-long long ZoomedRecordPixel(std::int16_t v, int exponent) {
-    exponent = std::clamp(exponent, ZOOM_EXPONENT_MIN, ZOOM_EXPONENT_MAX);
-    if (exponent >= 0) {
-        return static_cast<long long>(v) * (1LL << exponent);
-    }
-    return static_cast<long long>(std::floor(std::ldexp(static_cast<double>(v), exponent) + 0.5));
-}
-
-POINT RecordScreenPoint(const ParticleRecord& record) {
-    const ViewZoomRecord& zoom = SimulationSettings.ViewZoom;
-    int exponent = CurrentZoomExponent();
-    // At most 32767 x 64 plus a shift of at most 2^30: inside a LONG.
-    return POINT{static_cast<LONG>(ZoomedRecordPixel(record.x, exponent) + zoom.shiftX),
-                 static_cast<LONG>(ZoomedRecordPixel(record.y, exponent) + zoom.shiftY)};
-}
-
 namespace {
 
-bool RecordCoordinateAt(long long pixel, int shift, int exponent, std::int16_t& coordinate) {
-    double v = std::floor(std::ldexp(static_cast<double>(pixel - shift), -exponent) + 0.5);
-    if (v < INT16_MIN || v > INT16_MAX) {
+// Half up to a whole pixel, saturated far beyond any view (nan: far off as well).
+long long RoundHalfUp(double v) {
+    double whole = std::floor(v + 0.5);
+    if (!(whole > -4e18)) {
+        return static_cast<long long>(-4e18);
+    }
+    return static_cast<long long>(std::min(whole, 4e18));
+}
+
+bool RecordCoordinateAt(int pixel, double shift, int exponent, std::int16_t& coordinate) {
+    double v = std::floor(std::ldexp(pixel - shift, -exponent) + 0.5);
+    if (!(v >= INT16_MIN && v <= INT16_MAX)) {
         return false;
     }
     coordinate = static_cast<std::int16_t>(v);
@@ -45,6 +29,32 @@ bool RecordCoordinateAt(long long pixel, int shift, int exponent, std::int16_t& 
 }
 
 } // namespace
+
+int CurrentZoomExponent() {
+    return std::clamp<int>(SimulationSettings.ViewZoom.exponent, ZOOM_EXPONENT_MIN,
+                           ZOOM_EXPONENT_MAX);
+}
+
+int ZoomedPixel(double v, int exponent, double shift) {
+    if (exponent == 0 && shift == 0.0) {
+        return ToPixel(v); // the unzoomed drawing, to the bit
+    }
+    return ToPixel(std::ldexp(v, exponent) + shift);
+}
+
+long long ZoomedRecordPixel(std::int16_t v, int exponent, double shift) {
+    return RoundHalfUp(std::ldexp(static_cast<double>(v), exponent) + shift);
+}
+
+POINT RecordScreenPoint(const ParticleRecord& record) {
+    const ViewZoomRecord& zoom = SimulationSettings.ViewZoom;
+    int exponent = CurrentZoomExponent();
+    auto toLong = [](long long v) {
+        return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    };
+    return POINT{toLong(ZoomedRecordPixel(record.x, exponent, zoom.shiftX)),
+                 toLong(ZoomedRecordPixel(record.y, exponent, zoom.shiftY))};
+}
 
 bool RecordPositionAt(int x, int y, std::int16_t& recordX, std::int16_t& recordY) {
     const ViewZoomRecord& zoom = SimulationSettings.ViewZoom;

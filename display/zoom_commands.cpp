@@ -19,19 +19,19 @@ namespace {
 
 // Far beyond any view, and small enough that a shift plus a scaled record or ViewOffset stays
 // inside 32 bits.
-constexpr long long SHIFT_LIMIT = 1LL << 30;
+constexpr double SHIFT_LIMIT = 1073741824.0;
 
 // The turn below one notch not used yet.
 int wheelRemainder = 0;
 
-int LimitedShift(long long shift) {
-    return static_cast<int>(std::clamp(shift, -SHIFT_LIMIT, SHIFT_LIMIT));
+double LimitedShift(double shift) {
+    return std::isnan(shift) ? 0.0 : std::clamp(shift, -SHIFT_LIMIT, SHIFT_LIMIT);
 }
 
 // A frame that read the old map and drew after the clear would leave pictures behind, so the
 // thread is held from before the change until after the clear. A run that goes on draws the
 // next frame at the new scale, as after a recentring; otherwise a paint does.
-void ApplyZoom(int exponent, long long shiftX, long long shiftY, bool dropOffset) {
+void ApplyZoom(int exponent, double shiftX, double shiftY, bool dropOffset) {
     HANDLE thread = SimulationThreadHandle;
     DWORD before = thread != nullptr ? SuspendThread(thread) : SUSPEND_FAILED;
     bool framesFollow = before == 0 && ViewShowsSnapshot();
@@ -52,18 +52,18 @@ void ApplyZoom(int exponent, long long shiftX, long long shiftY, bool dropOffset
     }
 }
 
-// The shift that keeps the scaled point drawn at `pointer` there when the scale grows by
-// `factor`: pointer = scaled + shift + offset before and after.
-long long ShiftKeepingPointer(int pointer, long long offset, long long shift, double factor) {
-    double fromPointer = static_cast<double>(pointer - offset - shift) * factor;
-    return std::llround(static_cast<double>(pointer - offset) - fromPointer);
+// The shift that keeps the point drawn at `pointer` there when the scale grows by `factor`:
+// pointer = scaled + shift + offset before and after. Exact: the factor is a power of 2.
+double ShiftKeepingPointer(int pointer, int offset, double shift, double factor) {
+    double fromShift = static_cast<double>(pointer - offset) - shift;
+    return static_cast<double>(pointer - offset) - fromShift * factor;
 }
 
 // A particle's pixel on one axis as the paint draws it: a run's through ToPixel, a record's
-// whole coordinate exactly.
-long long ShownPixel(bool run, double v, int exponent) {
-    return run ? ZoomedPixel(v, exponent)
-               : ZoomedRecordPixel(static_cast<std::int16_t>(v), exponent);
+// rounded half up.
+long long ShownPixel(bool run, double v, int exponent, double shift) {
+    return run ? ZoomedPixel(v, exponent, shift)
+               : ZoomedRecordPixel(static_cast<std::int16_t>(v), exponent, shift);
 }
 
 // Calls visit(x, y, bitmapInfo) for each particle that the view shows with a finite position.
@@ -85,30 +85,30 @@ void ForEachShownParticle(bool run, Visit visit) {
 }
 
 struct Fit {
-    long long shiftX;
-    long long shiftY;
+    double shiftX;
+    double shiftY;
     bool inside; // every picture wholly in the view
 };
 
-// The shift that centres the particles' pixel extent at `exponent`, and whether they all fit.
+// The shift that puts the middle of the particles' scaled extent on the view's middle at
+// `exponent`, and whether every picture is then wholly inside.
 Fit FitAt(bool run, int exponent, const RECT& client) {
     bool any = false;
-    long long left = 0, right = 0, top = 0, bottom = 0;
+    double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
     ForEachShownParticle(run, [&](double x, double y, const BITMAP&) {
-        long long px = ShownPixel(run, x, exponent);
-        long long py = ShownPixel(run, y, exponent);
-        left = any ? std::min(left, px) : px;
-        right = any ? std::max(right, px) : px;
-        top = any ? std::min(top, py) : py;
-        bottom = any ? std::max(bottom, py) : py;
+        double sx = std::ldexp(x, exponent);
+        double sy = std::ldexp(y, exponent);
+        left = any ? std::min(left, sx) : sx;
+        right = any ? std::max(right, sx) : sx;
+        top = any ? std::min(top, sy) : sy;
+        bottom = any ? std::max(bottom, sy) : sy;
         any = true;
     });
-    // The extent's middle on the view's middle; >> 1 halves toward minus infinity.
-    Fit fit{LimitedShift(client.right / 2 - ((left + right) >> 1)),
-            LimitedShift(client.bottom / 2 - ((top + bottom) >> 1)), true};
+    Fit fit{LimitedShift(client.right / 2.0 - (left + right) / 2.0),
+            LimitedShift(client.bottom / 2.0 - (top + bottom) / 2.0), true};
     ForEachShownParticle(run, [&](double x, double y, const BITMAP& info) {
-        long long edgeX = CentredEdge(ShownPixel(run, x, exponent), fit.shiftX, info.bmWidth);
-        long long edgeY = CentredEdge(ShownPixel(run, y, exponent), fit.shiftY, info.bmHeight);
+        long long edgeX = CentredEdge(ShownPixel(run, x, exponent, fit.shiftX), 0, info.bmWidth);
+        long long edgeY = CentredEdge(ShownPixel(run, y, exponent, fit.shiftY), 0, info.bmHeight);
         fit.inside = fit.inside && edgeX >= 0 && edgeX + info.bmWidth <= client.right &&
                      edgeY >= 0 && edgeY + info.bmHeight <= client.bottom;
     });
@@ -141,8 +141,8 @@ void ZoomViewAt(int x, int y, int steps) {
     // What is drawn is shifted by the zoom's shift, and a run's also by ViewOffset.
     const SimulationSettingsRecord& s = SimulationSettings;
     bool run = ViewShowsSnapshot();
-    long long offsetX = run ? static_cast<int>(s.ViewOffset.x) : 0;
-    long long offsetY = run ? static_cast<int>(s.ViewOffset.y) : 0;
+    int offsetX = run ? static_cast<int>(s.ViewOffset.x) : 0;
+    int offsetY = run ? static_cast<int>(s.ViewOffset.y) : 0;
     double factor = std::ldexp(1.0, after - before);
     ApplyZoom(after, ShiftKeepingPointer(x, offsetX, s.ViewZoom.shiftX, factor),
               ShiftKeepingPointer(y, offsetY, s.ViewZoom.shiftY, factor), false);
@@ -156,7 +156,7 @@ void FitAllInView() {
     bool any = false;
     ForEachShownParticle(run, [&any](double, double, const BITMAP&) { any = true; });
     if (!any) {
-        ApplyZoom(0, 0, 0, true);
+        ApplyZoom(0, 0.0, 0.0, true);
         return;
     }
     RECT client{};

@@ -13,16 +13,17 @@ struct ViewOffsetRecord {
 };
 
 // The zoom of the view: a run's positions and the records' are scaled by 2^exponent, then
-// shifted by (shiftX, shiftY) pixels; a run's drawing adds ViewOffset after that. At the
-// defaults the drawing is the unzoomed one. Changed by the wheel over the view and by Fit All;
-// reset with ViewOffset when a simulation thread is created.
+// shifted by (shiftX, shiftY) pixels and rounded to a pixel; a run's drawing adds ViewOffset
+// after that. The shifts keep fractions, so that zooming out and back in about one point comes
+// back to the same picture. At the defaults the drawing is the unzoomed one. Changed by the wheel
+// over the view and by Fit All; reset with ViewOffset when a simulation thread is created.
 struct ViewZoomRecord {
     // Power of 2 of the scale, from ZOOM_EXPONENT_MIN (1/64) to ZOOM_EXPONENT_MAX (64). Default: 0.
     SharedInt exponent{0};
     // Pixels added to scaled x, of records and of a run alike. Default: 0.
-    SharedInt shiftX{0};
+    SharedDouble shiftX{0.0};
     // Pixels added to scaled y, of records and of a run alike. Default: 0.
-    SharedInt shiftY{0};
+    SharedDouble shiftY{0.0};
 };
 inline constexpr int ZOOM_EXPONENT_MIN = -6;
 inline constexpr int ZOOM_EXPONENT_MAX = 6;

@@ -20,8 +20,8 @@ void RestoreDefaultSettings() {
     s.ViewOffset.x = 0;
     s.ViewOffset.y = 0;
     s.ViewZoom.exponent = 0;
-    s.ViewZoom.shiftX = 0;
-    s.ViewZoom.shiftY = 0;
+    s.ViewZoom.shiftX = 0.0;
+    s.ViewZoom.shiftY = 0.0;
     s.SnapshotValid = 0;
 }
 
