@@ -7,6 +7,8 @@
 #include "display/sprite_drawing.h"
 #include "display/toolbar_choices.h"
 #include "display/view_pixels.h"
+#include "display/view_zoom.h"
+#include "display/zoom_commands.h"
 #include "integrator/display_snapshot.h"
 #include "model/simulation_settings.h"
 #include "platform/gdi.h"
@@ -32,13 +34,15 @@ bool SimulationThreadEnded() {
     return GetExitCodeThread(SimulationThreadHandle, &code) != FALSE && code != STILL_ACTIVE;
 }
 
-// The placed records at their own positions, newest first; ViewOffset is not added.
+// The placed records at their own positions as the zoom maps them, newest first; ViewOffset is
+// not added.
 void DrawFromRecords(HDC context) {
     int placed = SimulationSettings.PlacedCount;
     ForEachPlacedRecord(placed, [context](int, const ParticleRecord* record) {
         const BITMAP& info = record->bitmapInfo;
-        DrawSpriteTransparent(context, CentredEdge(record->x, 0, info.bmWidth),
-                              CentredEdge(record->y, 0, info.bmHeight), record->image, record->mask,
+        POINT at = RecordScreenPoint(*record);
+        DrawSpriteTransparent(context, CentredEdge(at.x, 0, info.bmWidth),
+                              CentredEdge(at.y, 0, info.bmHeight), record->image, record->mask,
                               info);
     });
 }
@@ -64,7 +68,7 @@ void PaintView(HWND window) {
         RECT client{};
         GetClientRect(window, &client);
         FillBlack(context, client);
-    } else if (SnapshotPicturesLoaded() && !SimulationThreadEnded()) {
+    } else if (ViewShowsSnapshot()) {
         DrawFromSnapshot(context);
     } else {
         DrawFromRecords(context);
@@ -86,7 +90,7 @@ void FinishDrag(HWND window) {
 void EndDragAt(HWND window, std::int16_t x, std::int16_t y) {
     state.LastPointerX = x;
     state.LastPointerY = y;
-    SetParticleVelocity(state.RecordBeingPlaced, x, y);
+    SetDraggedVelocity(state.RecordBeingPlaced, x, y);
     FinishDrag(window);
 }
 
@@ -101,8 +105,9 @@ bool BeginAcceptedPlacement(HANDLE thread) {
 void DrawPlacedRecord(HWND window, const ParticleRecord* record) {
     HDC context = GetDC(window);
     const BITMAP& info = record->bitmapInfo;
-    DrawSpriteOpaque(context, CentredEdge(record->x, 0, info.bmWidth),
-                     CentredEdge(record->y, 0, info.bmHeight), record->image, info);
+    POINT at = RecordScreenPoint(*record);
+    DrawSpriteOpaque(context, CentredEdge(at.x, 0, info.bmWidth),
+                     CentredEdge(at.y, 0, info.bmHeight), record->image, info);
     ReleaseDC(window, context);
 }
 
@@ -113,8 +118,11 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
         // suspends and resumes the thread once.
         EndDragAt(window, x, y);
     }
+    // The record's pixel under the pointer as the zoom maps it; none beyond a record's range.
+    std::int16_t recordX = 0;
+    std::int16_t recordY = 0;
     HANDLE thread = SimulationThreadHandle;
-    if (!BeginAcceptedPlacement(thread)) {
+    if (!RecordPositionAt(x, y, recordX, recordY) || !BeginAcceptedPlacement(thread)) {
         return;
     }
     ToolbarReaders.readPlacementMode();
@@ -131,7 +139,7 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
         SetCapture(window);
     }
     ParticleRecord* record =
-        CreateParticleRecord(x, y, LookupSprite(SimulationSettings.SpriteCode));
+        CreateParticleRecord(recordX, recordY, LookupSprite(SimulationSettings.SpriteCode));
     state.RecordBeingPlaced = record;
     EndPlacement();
     DrawPlacedRecord(window, record);
@@ -144,15 +152,15 @@ void DrawRubberBand(HWND window, WPARAM keyState, std::int16_t x, std::int16_t y
     }
     state.LastPointerX = x;
     state.LastPointerY = y;
-    const ParticleRecord* record = state.RecordBeingPlaced;
+    POINT particle = RecordScreenPoint(*state.RecordBeingPlaced);
     HDC context = GetDC(window);
     HGDIOBJ previousPen = SelectObject(context, GetStockObject(WHITE_PEN));
     int previousMode = SetROP2(context, R2_XORPEN);
     MoveToEx(context, state.LastPointerX, state.LastPointerY, nullptr);
-    LineTo(context, record->x, record->y);
+    LineTo(context, particle.x, particle.y);
     if (state.RubberLineShown) {
         MoveToEx(context, state.RubberLineEndX, state.RubberLineEndY, nullptr);
-        LineTo(context, record->x, record->y);
+        LineTo(context, particle.x, particle.y);
     }
     SetROP2(context, previousMode);
     SelectObject(context, previousPen);
@@ -196,6 +204,10 @@ void Recentre(std::int16_t x, std::int16_t y) {
 
 } // namespace
 
+bool ViewShowsSnapshot() {
+    return SnapshotPicturesLoaded() && !SimulationThreadEnded();
+}
+
 LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position) {
     switch (message) {
     case WM_PAINT:
@@ -212,6 +224,9 @@ LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM po
         return 0;
     case WM_RBUTTONDOWN:
         Recentre(PointerX(position), PointerY(position));
+        return 0;
+    case WM_MOUSEWHEEL:
+        TurnWheelOverView(window, keyState, position);
         return 0;
     case WM_CAPTURECHANGED:
         LoseCapture(window, position);

@@ -11,8 +11,13 @@
 inline constexpr char SIMULATION_VIEW_CLASS[] = "ThreadDuz32uzClass";
 
 // Paint, left button down (place), pointer movement (rubber band), left button up (velocity),
-// right button down (recentre); everything else goes to DefWindowProcA.
+// right button down (recentre), the wheel (zoom about the pointer); everything else goes to
+// DefWindowProcA.
 LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position);
+
+// Whether a paint draws the run's snapshot (its pictures loaded and its thread alive) rather
+// than the records.
+bool ViewShowsSnapshot();
 
 // Places a particle as a click in Point mode does, refused in the same cases and drawn the same,
 // but with the position, velocity, mass and picture given (a scenario's); a picture of 0 is the

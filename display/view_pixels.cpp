@@ -3,6 +3,7 @@
 
 #include "display/display_windows.h"
 #include "display/sprite_drawing.h"
+#include "display/view_zoom.h"
 #include "model/simulation_settings.h"
 #include "platform/gdi.h"
 #include "platform/window_api.h"
@@ -47,6 +48,10 @@ void ClearView() {
 }
 
 POINT SpritePlacement(double px, double py, const BITMAP& bitmapInfo) {
-    return POINT{CentredEdge(ToPixel(px), SimulationSettings.ViewOffset.x, bitmapInfo.bmWidth),
-                 CentredEdge(ToPixel(py), SimulationSettings.ViewOffset.y, bitmapInfo.bmHeight)};
+    const SimulationSettingsRecord& s = SimulationSettings;
+    int exponent = CurrentZoomExponent();
+    return POINT{CentredEdge(ZoomedPixel(px, exponent, s.ViewZoom.shiftX), s.ViewOffset.x,
+                             bitmapInfo.bmWidth),
+                 CentredEdge(ZoomedPixel(py, exponent, s.ViewZoom.shiftY), s.ViewOffset.y,
+                             bitmapInfo.bmHeight)};
 }

@@ -27,5 +27,6 @@ void FillBlack(HDC context, const RECT& area);
 void ClearView();
 
 // Where a sprite of the given size goes for a particle at simulated (px, py): centred on its
-// pixel, shifted by ViewOffset.
+// pixel as the zoom scales and shifts it (view_zoom.h), shifted by ViewOffset. Unzoomed:
+// ToPixel(px) + ViewOffset.x - width / 2, and so for y.
 POINT SpritePlacement(double px, double py, const BITMAP& bitmapInfo);

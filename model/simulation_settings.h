@@ -12,8 +12,24 @@ struct ViewOffsetRecord {
     SharedInt y{0};
 };
 
+// The zoom of the view: a run's positions and the records' are scaled by 2^exponent, then
+// shifted by (shiftX, shiftY) pixels and rounded to a pixel; a run's drawing adds ViewOffset
+// after that. The shifts keep fractions, so that zooming out and back in about one point comes
+// back to the same picture. At the defaults the drawing is the unzoomed one. Changed by the wheel
+// over the view and by Fit All; reset with ViewOffset when a simulation thread is created.
+struct ViewZoomRecord {
+    // Power of 2 of the scale, from ZOOM_EXPONENT_MIN (1/64) to ZOOM_EXPONENT_MAX (64). Default: 0.
+    SharedInt exponent{0};
+    // Pixels added to scaled x, of records and of a run alike. Default: 0.
+    SharedDouble shiftX{0.0};
+    // Pixels added to scaled y, of records and of a run alike. Default: 0.
+    SharedDouble shiftY{0.0};
+};
+inline constexpr int ZOOM_EXPONENT_MIN = -6;
+inline constexpr int ZOOM_EXPONENT_MAX = 6;
+
 // The choices first, then the stop request, the seven Setup values, the counters, the view
-// offset and the snapshot flag. Every field is read and written whole by either thread.
+// offset and zoom and the snapshot flag. Every field is read and written whole by either thread.
 struct SimulationSettingsRecord {
     // Placement of the next click in the view: only 13 (Vector mode) draws a velocity. Default: 12.
     SharedInt PlacementMode{PLACEMENT_POINT};
@@ -47,6 +63,8 @@ struct SimulationSettingsRecord {
     SharedInt AllocCount{0};
     // Pixel offset of the drawing of a run, changed by recentring. Default: (0, 0).
     ViewOffsetRecord ViewOffset;
+    // Scale and shift of the view's drawing, changed by the wheel and Fit All. Default: 1, (0, 0).
+    ViewZoomRecord ViewZoom;
     // Non-zero while the display snapshot's arrays exist; published once all of them do.
     // Default: 0.
     SharedInt SnapshotValid{0};

@@ -7,6 +7,9 @@
 // A mouse event at client position (x, y) of the window: `message` is WM_MOUSEMOVE or a
 // button's WM_*BUTTONDOWN / WM_*BUTTONUP, `keyState` the MK_* bits held after it.
 void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) with the
+// pointer at client position (x, y) of the window and the MK_* bits `keyState` held.
+void SimulateMouseWheel(HWND window, int x, int y, int delta, WPARAM keyState);
 // A key press or release (WM_KEYDOWN or WM_KEYUP) of a virtual key, typing `character` (0 for
 // none); `shift` and `control` are the modifiers held.
 void SimulateKeyInput(HWND window, UINT message, WPARAM virtualKey, char character, bool shift,

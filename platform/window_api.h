@@ -110,7 +110,8 @@ BOOL IsWindowVisible(HWND window);
 HWND GetParent(HWND window);
 
 // The default handling: WM_CLOSE destroys the window, WM_PAINT validates, WM_ERASEBKGND fills
-// with the class brush; everything else returns 0.
+// with the class brush, WM_MOUSEWHEEL goes to the parent (its answer returned); everything else
+// returns 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -120,6 +121,12 @@ BOOL GetClientRect(HWND window, RECT* rect);
 // the shift (x in the low 16 bits, y in the high 16 bits). Both must be windows of one top-level
 // window; otherwise the points stay as they are and the result is 0. Interface thread.
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+
+// Converts a point between the window's client coordinates and the screen's, where the
+// toolkit places the window now; FALSE, the point unchanged, for a window without widgets.
+// Interface thread.
+BOOL ScreenToClient(HWND window, POINT* point);
+BOOL ClientToScreen(HWND window, POINT* point);
 
 // Adds the rectangle (all of the client area when none) to the area that the next WM_PAINT
 // paints; `erase` has BeginPaint fill it with the class brush first.

@@ -40,6 +40,13 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+// The wheel turned: the first parameter holds the key state (MK_*) in its low word and the
+// signed turn in its high word, in multiples of WHEEL_DELTA per notch (a finer wheel sends less);
+// positive is away from the user. Unlike the other mouse messages the second parameter holds
+// the pointer's screen position (ScreenToClient in window_api.h gives the client position). It
+// goes to the window under the pointer, or to the capturing window; DefWindowProcA passes it
+// up to the parent.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_USER = 0x0400;
 
@@ -54,6 +61,9 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// The turn of one wheel notch in WM_MOUSEWHEEL.
+constexpr int WHEEL_DELTA = 120;
 
 // Virtual keys. Letters and digits are their upper-case character codes.
 constexpr WPARAM VK_BACK = 8;
@@ -84,7 +94,18 @@ constexpr WORD HIWORD(std::uintptr_t value) {
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
     return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
-// The signed client coordinates of a mouse message's second parameter.
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return static_cast<WPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+// The parts of WM_MOUSEWHEEL's first parameter: the signed turn and the key state.
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM value) {
+    return static_cast<std::int16_t>(HIWORD(value));
+}
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM value) {
+    return LOWORD(value);
+}
+// The signed coordinates of a mouse message's second parameter (client ones; screen ones for
+// WM_MOUSEWHEEL).
 constexpr int GET_X_LPARAM(LPARAM value) {
     return static_cast<std::int16_t>(LOWORD(value));
 }

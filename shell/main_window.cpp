@@ -65,6 +65,13 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
         HandleMenuCommand(window, static_cast<int>(LOWORD(wParam)));
         return 0;
+    case WM_KEYDOWN:
+        // The window keeps the focus while the user works in the view: its keys are the menu's.
+        if (wParam == VK_HOME) {
+            HandleMenuCommand(window, CMD_FIT_ALL);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
         Shutdown();
         return 0;

@@ -2,6 +2,7 @@
 
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
+#include "display/zoom_commands.h"
 #include "model/simulation_settings.h"
 #include "platform/dialogs.h"
 #include "platform/threads.h"
@@ -102,6 +103,9 @@ void HandleMenuCommand(HWND mainWindow, int command) {
     case CMD_SPEED_100:
     case CMD_SPEED_25:
         ChoosePlaybackSpeed(mainWindow, command);
+        break;
+    case CMD_FIT_ALL:
+        FitAllInView();
         break;
     default:
         break;

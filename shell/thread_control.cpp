@@ -25,6 +25,9 @@ bool StartSimulationThread() {
     RunState = RUN_STATE_RUNNING;
     SimulationSettings.ViewOffset.x = 0;
     SimulationSettings.ViewOffset.y = 0;
+    SimulationSettings.ViewZoom.exponent = 0;
+    SimulationSettings.ViewZoom.shiftX = 0.0;
+    SimulationSettings.ViewZoom.shiftY = 0.0;
     ResumeThread(thread);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -57,6 +58,24 @@ void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState
     modifiers.setFlag(Qt::ControlModifier, (keyState & MK_CONTROL) != 0);
     QPointF local(x, y);
     QMouseEvent event(type, local, client->mapToGlobal(local), button, buttons, modifiers);
+    QApplication::sendEvent(client, &event);
+}
+
+void SimulateMouseWheel(HWND window, int x, int y, int delta, WPARAM keyState) {
+    QWidget* client = ClientOf(window);
+    if (client == nullptr) {
+        return;
+    }
+    Qt::MouseButtons buttons;
+    buttons.setFlag(Qt::LeftButton, (keyState & MK_LBUTTON) != 0);
+    buttons.setFlag(Qt::RightButton, (keyState & MK_RBUTTON) != 0);
+    buttons.setFlag(Qt::MiddleButton, (keyState & MK_MBUTTON) != 0);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (keyState & MK_SHIFT) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (keyState & MK_CONTROL) != 0);
+    QPointF local(x, y);
+    QWheelEvent event(local, client->mapToGlobal(local), QPoint(), QPoint(0, delta), buttons,
+                      modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(client, &event);
 }
 

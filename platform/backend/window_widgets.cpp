@@ -23,6 +23,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -112,6 +113,7 @@ class ClientWidget : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override { Mouse(event, true); }
     void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, false); }
     void mouseMoveEvent(QMouseEvent* event) override { Deliver(WM_MOUSEMOVE, event); }
+    void wheelEvent(QWheelEvent* event) override { Wheel(event); }
     void keyPressEvent(QKeyEvent* event) override { Key(event); }
     void keyReleaseEvent(QKeyEvent* event) override { Key(event); }
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like any other
@@ -148,6 +150,27 @@ class ClientWidget : public QWidget {
         }
         PostInputMessage(target, message, KeyStateOf(event->buttons(), event->modifiers()),
                          MAKELPARAM(SignedHalf(position.x()), SignedHalf(position.y())), 0);
+    }
+
+    // The vertical turn, in the toolkit's eighths of a degree (120 a notch, as WHEEL_DELTA), to
+    // the window under the pointer or to the capturing one, with the pointer's screen position.
+    // A turn that is only sideways is left to the toolkit.
+    void Wheel(QWheelEvent* event) {
+        int turn = event->angleDelta().y();
+        if (turn == 0) {
+            event->ignore();
+            return;
+        }
+        HWND target = window_;
+        HWND capture = GetCapture();
+        if (capture != nullptr && LookupWindow(capture) != nullptr) {
+            target = capture;
+        }
+        QPoint screen = event->globalPosition().toPoint();
+        WPARAM keys = KeyStateOf(event->buttons(), event->modifiers());
+        PostInputMessage(target, WM_MOUSEWHEEL,
+                         MAKEWPARAM(static_cast<WORD>(keys), SignedHalf(turn)),
+                         MAKELPARAM(SignedHalf(screen.x()), SignedHalf(screen.y())), 0);
     }
 
     // To the window with the focus, or to this one when none of ours has it. A replayed key that
@@ -350,4 +373,14 @@ void GrabNativeMouse(PlatformWindow& record, bool grab) {
     } else if (!grab) {
         ClientWidgetOf(record)->releaseMouse();
     }
+}
+
+bool NativeClientOrigin(const PlatformWindow& record, POINT& origin) {
+    QWidget* client = ClientWidgetOf(record);
+    if (client == nullptr) {
+        return false;
+    }
+    QPoint screen = client->mapToGlobal(QPoint(0, 0));
+    origin = POINT{screen.x(), screen.y()};
+    return true;
 }

@@ -17,3 +17,5 @@ void GiveNativeFocus(PlatformWindow& record);
 // manager).
 void ActivateNativeWindow(PlatformWindow& record);
 void GrabNativeMouse(PlatformWindow& record, bool grab);
+// Where the window's client area starts on the screen; false for a window without widgets.
+bool NativeClientOrigin(const PlatformWindow& record, POINT& origin);

@@ -3,7 +3,7 @@
 #include "platform/core/painting.h"
 #include "platform/core/window_record.h"
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         DestroyWindow(window);
@@ -22,6 +22,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam
         }
         EraseWithClassBrush(*record, reinterpret_cast<HDC>(wParam));
         return 1;
+    }
+    case WM_MOUSEWHEEL: {
+        // A window that leaves the wheel alone lets its parent have it; the position is the
+        // screen's, the same for both.
+        auto record = LookupWindow(window);
+        auto parent = record != nullptr ? LookupWindow(record->parent) : nullptr;
+        return parent != nullptr ? CallProcedureOf(parent, message, wParam, lParam) : 0;
     }
     default:
         return 0;

@@ -1,5 +1,6 @@
 // Client sizes: a window's surface, invalidation and WM_SIZE after a change of size, and the
-// sizing calls MoveWindow and GetClientRect of platform/window_api.h.
+// sizing and coordinate calls of platform/window_api.h (MoveWindow, GetClientRect,
+// MapWindowPoints, ScreenToClient, ClientToScreen).
 #include "platform/core/window_sizing.h"
 
 #include "platform/core/backend_widgets.h"
@@ -112,4 +113,28 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     }
     return static_cast<int>(static_cast<DWORD>(static_cast<WORD>(dy)) << 16 |
                             static_cast<WORD>(dx));
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+    auto record = LookupWindow(window);
+    POINT origin{};
+    if (record == nullptr || point == nullptr || !IsInterfaceThread() ||
+        !NativeClientOrigin(*record, origin)) {
+        return FALSE;
+    }
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+    auto record = LookupWindow(window);
+    POINT origin{};
+    if (record == nullptr || point == nullptr || !IsInterfaceThread() ||
+        !NativeClientOrigin(*record, origin)) {
+        return FALSE;
+    }
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
 }

@@ -21,5 +21,8 @@ TEST(SimulationSettings, StartsWithTheDefaults) {
     EXPECT_EQ(s.AllocCount, 0);
     EXPECT_EQ(s.ViewOffset.x, 0);
     EXPECT_EQ(s.ViewOffset.y, 0);
+    EXPECT_EQ(s.ViewZoom.exponent, 0);
+    EXPECT_EQ(s.ViewZoom.shiftX, 0);
+    EXPECT_EQ(s.ViewZoom.shiftY, 0);
     EXPECT_EQ(s.SnapshotValid, 0);
 }

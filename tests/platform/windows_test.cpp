@@ -310,6 +310,60 @@ TEST_F(WindowsTest, CapturedMouseGoesToTheCapturingWindowInItsCoordinates) {
     EXPECT_EQ(Received(left, WM_MOUSEMOVE).size(), 1u);
 }
 
+// The wheel: the signed turn and the key state in the first parameter, the pointer's screen
+// position in the second, to the window under the pointer or the capturing one; the default
+// procedure hands it on to the parent unchanged.
+TEST_F(WindowsTest, WheelCarriesTurnKeysAndScreenPositionAndGoesUpToTheParent) {
+    HWND child = Child("PlainTestClass", 20, 30, 100, 100);
+    HWND other = Child("PlainTestClass", 150, 0, 50, 50);
+    PumpPendingMessages();
+    POINT topOrigin{0, 0};
+    POINT childOrigin{0, 0};
+    ASSERT_TRUE(ClientToScreen(top, &topOrigin));
+    ASSERT_TRUE(ClientToScreen(child, &childOrigin));
+    EXPECT_EQ(childOrigin.x - topOrigin.x, 20);
+    EXPECT_EQ(childOrigin.y - topOrigin.y, 30);
+    struct Row {
+        int delta;
+        int x;
+        int y;
+        WPARAM keys;
+        bool captured; // by `other`
+    };
+    const Row rows[] = {
+        {WHEEL_DELTA, 10, 5, 0, false},
+        {-2 * WHEEL_DELTA, 0, 99, MK_SHIFT, false},
+        {30, -4, 60, MK_CONTROL | MK_LBUTTON, false}, // a finer wheel's part of a notch
+        {WHEEL_DELTA, 10, 5, MK_RBUTTON, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.delta);
+        received.clear();
+        if (row.captured) {
+            SetCapture(other);
+        }
+        SimulateMouseWheel(child, row.x, row.y, row.delta, row.keys);
+        PumpPendingMessages();
+        ReleaseCapture();
+        HWND target = row.captured ? other : child;
+        std::vector<MSG> got = Received(target, WM_MOUSEWHEEL);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(got[0].wParam), row.delta);
+        EXPECT_EQ(GET_KEYSTATE_WPARAM(got[0].wParam), row.keys);
+        POINT at{GET_X_LPARAM(got[0].lParam), GET_Y_LPARAM(got[0].lParam)};
+        EXPECT_EQ(at.x, childOrigin.x + row.x) << "screen coordinates";
+        EXPECT_EQ(at.y, childOrigin.y + row.y);
+        ASSERT_TRUE(ScreenToClient(child, &at));
+        EXPECT_EQ(at.x, row.x);
+        EXPECT_EQ(at.y, row.y);
+        EXPECT_EQ(Received(row.captured ? child : other, WM_MOUSEWHEEL).size(), 0u);
+        std::vector<MSG> passedUp = Received(top, WM_MOUSEWHEEL);
+        ASSERT_EQ(passedUp.size(), 1u);
+        EXPECT_EQ(passedUp[0].wParam, got[0].wParam);
+        EXPECT_EQ(passedUp[0].lParam, got[0].lParam);
+    }
+}
+
 TEST_F(WindowsTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters) {
     HWND child = Child("PlainTestClass", 0, 0, 50, 50);
     HWND other = Child("PlainTestClass", 60, 0, 50, 50);

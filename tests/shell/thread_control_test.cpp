@@ -46,11 +46,17 @@ DWORD IgnoreStopRequests(LPVOID) {
 TEST_F(ThreadControl, StartedThreadWaitsAtBelowNormalAndEndsByItselfOnStop) {
     SimulationSettings.ViewOffset.x = 12;
     SimulationSettings.ViewOffset.y = -3;
+    SimulationSettings.ViewZoom.exponent = 2;
+    SimulationSettings.ViewZoom.shiftX = -40;
+    SimulationSettings.ViewZoom.shiftY = 25;
     ASSERT_TRUE(StartSimulationThread());
     HANDLE thread = SimulationThreadHandle;
     EXPECT_EQ(RunState, RUN_STATE_RUNNING);
     EXPECT_EQ(SimulationSettings.ViewOffset.x, 0);
     EXPECT_EQ(SimulationSettings.ViewOffset.y, 0);
+    EXPECT_EQ(SimulationSettings.ViewZoom.exponent, 0) << "the zoom goes back with the offset";
+    EXPECT_EQ(SimulationSettings.ViewZoom.shiftX, 0);
+    EXPECT_EQ(SimulationSettings.ViewZoom.shiftY, 0);
     EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_BELOW_NORMAL);
     Sleep(20);
     EXPECT_EQ(ExitCode(thread), STILL_ACTIVE); // waiting for particles

@@ -19,6 +19,9 @@ void RestoreDefaultSettings() {
     s.ParticleTarget = 10;
     s.ViewOffset.x = 0;
     s.ViewOffset.y = 0;
+    s.ViewZoom.exponent = 0;
+    s.ViewZoom.shiftX = 0.0;
+    s.ViewZoom.shiftY = 0.0;
     s.SnapshotValid = 0;
 }
 
