@@ -11,7 +11,8 @@
 inline constexpr char SIMULATION_VIEW_CLASS[] = "ThreadDuz32uzClass";
 
 // Paint, left button down (place), pointer movement (rubber band), left button up (velocity),
-// right button down (recentre); everything else goes to DefWindowProcA.
+// right button down (recentre), the keys that take the last placement back (placement_undo.h);
+// everything else goes to DefWindowProcA.
 LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position);
 
 // Places a particle as a click in Point mode does, refused in the same cases and drawn the same,

@@ -2,6 +2,7 @@
 
 #include "display/display_hooks.h"
 #include "display/display_windows.h"
+#include "display/placement_undo.h"
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
 #include "platform/gdi.h"
@@ -64,6 +65,9 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
         HandleMenuCommand(window, static_cast<int>(LOWORD(wParam)));
         return 0;
+    case WM_KEYDOWN:
+        // The keyboard is here after every click in the view: the keys that take a placement back.
+        return HandleUndoKey(wParam) ? 0 : DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
         Shutdown();
         return 0;
