@@ -3,6 +3,7 @@
 #include "display/simulation_view.h"
 
 #include "display/display_windows.h"
+#include "display/placement_undo.h"
 #include "display/sprite_catalogue.h"
 #include "display/sprite_drawing.h"
 #include "display/toolbar_choices.h"
@@ -231,6 +232,8 @@ LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM po
     case WM_CAPTURECHANGED:
         LoseCapture(window, position);
         return DefWindowProcA(window, message, keyState, position);
+    case WM_KEYDOWN:
+        return HandleUndoKey(keyState) ? 0 : DefWindowProcA(window, message, keyState, position);
     default:
         return DefWindowProcA(window, message, keyState, position);
     }

@@ -11,8 +11,8 @@
 inline constexpr char SIMULATION_VIEW_CLASS[] = "ThreadDuz32uzClass";
 
 // Paint, left button down (place), pointer movement (rubber band), left button up (velocity),
-// right button down (recentre), the wheel (zoom about the pointer); everything else goes to
-// DefWindowProcA.
+// right button down (recentre), the wheel (zoom about the pointer), the keys that take the last
+// placement back (placement_undo.h); everything else goes to DefWindowProcA.
 LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position);
 
 // Whether a paint draws the run's snapshot (its pictures loaded and its thread alive) rather

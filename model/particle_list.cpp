@@ -69,6 +69,17 @@ void FreeParticleList() {
     listUse.store(LIST_OPEN, std::memory_order_release);
 }
 
+void RemoveNewestParticleRecord() {
+    int placed = SimulationSettings.PlacedCount;
+    if (placed <= 0) {
+        return;
+    }
+    ParticleRecord* removed = ParticleListHead;
+    SimulationSettings.PlacedCount.Publish(placed - 1);
+    ParticleListHead = placed > 1 ? removed->next : nullptr;
+    FreeBlock(removed);
+}
+
 bool BeginPlacement() {
     return ChangeListUse(LIST_OPEN, LIST_PLACING);
 }

@@ -40,6 +40,12 @@ void SetParticleVelocity(ParticleRecord* record, std::int16_t pointerX, std::int
 // Gives back every counted record and sets PlacedCount to 0; the list is open for placing again.
 void FreeParticleList();
 
+// Takes the newest record back: uncounted, unlinked and given back, so that the list, PlacedCount
+// and AllocCount are as they were before its placement; the head is null once none is left.
+// Nothing when the list is empty. A change of the list like a placement: only between
+// BeginPlacement and EndPlacement.
+void RemoveNewestParticleRecord();
+
 // Calls visit(index, record) for the first `count` records from the head, newest first, index 0
 // to count - 1. Each record's link is read before its visit, so that a visit may free the record,
 // and the last one's link is never read.

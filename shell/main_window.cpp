@@ -2,6 +2,7 @@
 
 #include "display/display_hooks.h"
 #include "display/display_windows.h"
+#include "display/placement_undo.h"
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
 #include "platform/gdi.h"
@@ -66,12 +67,13 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         HandleMenuCommand(window, static_cast<int>(LOWORD(wParam)));
         return 0;
     case WM_KEYDOWN:
-        // The window keeps the focus while the user works in the view: its keys are the menu's.
+        // The window keeps the focus while the user works in the view: Home fits the drawing, and
+        // the keys that take a placement back.
         if (wParam == VK_HOME) {
             HandleMenuCommand(window, CMD_FIT_ALL);
             return 0;
         }
-        return DefWindowProcA(window, message, wParam, lParam);
+        return HandleUndoKey(wParam) ? 0 : DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
         Shutdown();
         return 0;

@@ -117,3 +117,28 @@ TEST_F(ParticleList, FreeingGivesEveryRecordBackAndTheNextRecordHasANullLink) {
     FreeParticleList(); // an empty list: nothing to give back
     EXPECT_EQ(SimulationSettings.AllocCount, before);
 }
+
+TEST_F(ParticleList, RemovingTheNewestLeavesTheListAsBeforeItsPlacement) {
+    int before = SimulationSettings.AllocCount;
+    RemoveNewestParticleRecord(); // an empty list: nothing happens
+    EXPECT_EQ(SimulationSettings.PlacedCount, 0);
+    EXPECT_EQ(SimulationSettings.AllocCount, before);
+
+    for (int k = 0; k < 3; ++k) {
+        CreateParticleRecord(static_cast<std::int16_t>(10 * (k + 1)), 0, TestSprite(k));
+    }
+    std::vector<ParticleRecord*> placed = WalkList();
+    RemoveNewestParticleRecord();
+    EXPECT_EQ(WalkList(), std::vector<ParticleRecord*>(placed.begin() + 1, placed.end()));
+    EXPECT_EQ(SimulationSettings.AllocCount, before + 2);
+    ParticleRecord* again = CreateParticleRecord(40, 0, TestSprite(3));
+    EXPECT_EQ(again->next, placed[1]) << "a new placement links to what is left";
+    RemoveNewestParticleRecord();
+    RemoveNewestParticleRecord();
+    RemoveNewestParticleRecord();
+    EXPECT_EQ(SimulationSettings.PlacedCount, 0);
+    EXPECT_EQ(ParticleListHead, nullptr);
+    EXPECT_EQ(SimulationSettings.AllocCount, before);
+    EXPECT_EQ(CreateParticleRecord(1, 2, TestSprite(0))->next, nullptr);
+    FreeParticleList();
+}

@@ -2,6 +2,7 @@
 // mouse and key input, focus and text.
 #include "platform/backend/presentation.h"
 #include "platform/gdi.h"
+#include "platform/keyboard_state.h"
 #include "platform/message_loop.h"
 #include "platform/simulated_input.h"
 #include "platform/window_api.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ namespace {
 std::vector<MSG> received;
 LRESULT createResult = 0;
 bool paintWithBeginPaint = true;
+// GetKeyState of Ctrl, Shift and Alt while each WM_KEYDOWN is handled.
+struct HeldModifiers {
+    bool control, shift, alt;
+};
+std::vector<HeldModifiers> heldAtKeyDown;
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG seen{};
@@ -26,6 +33,10 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     seen.wParam = wParam;
     seen.lParam = lParam;
     received.push_back(seen);
+    if (message == WM_KEYDOWN) {
+        heldAtKeyDown.push_back(
+            {GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0});
+    }
     if (message == WM_CREATE) {
         return createResult;
     }
@@ -65,6 +76,7 @@ class WindowsTest : public ::testing::Test {
     }
     void SetUp() override {
         received.clear();
+        heldAtKeyDown.clear();
         createResult = 0;
         paintWithBeginPaint = true;
         top = CreateWindowExA(0, "PlainTestClass", "Test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -395,6 +407,30 @@ TEST_F(WindowsTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters) {
     EXPECT_EQ(Received(child, WM_KILLFOCUS).size(), 1u);
     ASSERT_EQ(Received(other, WM_SETFOCUS).size(), 1u);
     EXPECT_EQ(reinterpret_cast<HWND>(Received(other, WM_SETFOCUS)[0].wParam), child);
+}
+
+TEST_F(WindowsTest, KeyStateGivesTheModifiersTypedWithTheKeyBeingHandled) {
+    HWND child = Child("PlainTestClass", 0, 0, 50, 50);
+    PumpPendingMessages();
+    SetFocus(child);
+    struct Row {
+        bool control, shift;
+    };
+    const Row rows[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
+    // All typed before any is handled: each key is handled with its own modifiers, not the last.
+    for (Row row : rows) {
+        SimulateKeyInput(child, WM_KEYDOWN, 'Z', 0, row.shift, row.control);
+        SimulateKeyInput(child, WM_KEYUP, 'Z', 0, row.shift, row.control);
+    }
+    PumpPendingMessages();
+    ASSERT_EQ(heldAtKeyDown.size(), std::size(rows));
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        EXPECT_EQ(heldAtKeyDown[k].control, rows[k].control) << "key " << k;
+        EXPECT_EQ(heldAtKeyDown[k].shift, rows[k].shift) << "key " << k;
+        EXPECT_FALSE(heldAtKeyDown[k].alt) << "key " << k;
+    }
+    EXPECT_EQ(GetKeyState(VK_BACK), 0) << "only the modifiers are known";
+    EXPECT_EQ(GetKeyState('Z'), 0);
 }
 
 TEST_F(WindowsTest, OpaqueClippedTextFillsTheRectangleAndStaysInsideIt) {
