@@ -47,6 +47,7 @@ void FrameStep() {
     } else {
         PredictFrame();
     }
+    CallRunHook(RunHooks.frameDone);
 }
 } // namespace
 
