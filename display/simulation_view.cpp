@@ -6,6 +6,7 @@
 #include "display/sprite_catalogue.h"
 #include "display/sprite_drawing.h"
 #include "display/toolbar_choices.h"
+#include "display/view_notices.h"
 #include "display/view_pixels.h"
 #include "integrator/display_snapshot.h"
 #include "model/simulation_settings.h"
@@ -81,6 +82,7 @@ void FinishDrag(HWND window) {
     if (GetCapture() == window) {
         ReleaseCapture();
     }
+    CallViewNotice(ViewNotices.dragChanged);
 }
 
 void EndDragAt(HWND window, std::int16_t x, std::int16_t y) {
@@ -115,8 +117,11 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
     }
     HANDLE thread = SimulationThreadHandle;
     if (!BeginAcceptedPlacement(thread)) {
+        LastPlacementRefusal = FindPlacementRefusal(thread);
+        CallViewNotice(ViewNotices.clickHandled);
         return;
     }
+    LastPlacementRefusal = PlacementRefusal::None;
     ToolbarReaders.readPlacementMode();
     ToolbarReaders.readMassClass();
     ToolbarReaders.readSpriteCode();
@@ -135,6 +140,7 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
     state.RecordBeingPlaced = record;
     EndPlacement();
     DrawPlacedRecord(window, record);
+    CallViewNotice(ViewNotices.clickHandled);
 }
 
 // Under XOR the new line is drawn, then the previous one once more, which removes it.
@@ -160,6 +166,7 @@ void DrawRubberBand(HWND window, WPARAM keyState, std::int16_t x, std::int16_t y
     state.RubberLineEndX = state.LastPointerX;
     state.RubberLineEndY = state.LastPointerY;
     ReleaseDC(window, context);
+    CallViewNotice(ViewNotices.dragChanged);
 }
 
 void ReleaseLeftButton(HWND window, std::int16_t x, std::int16_t y) {

@@ -94,8 +94,10 @@ void MeasureRunEnergyAtFrame() {
     }
     RunEnergy.frameTime = OutputTime;
     RunEnergy.frames.Publish(RunEnergy.frames + 1);
+    // The end test that follows this frame, made here too: a run's last frame is always measured.
+    bool last = SimulationSettings.Duration < CurrentTime;
     Clock::time_point now = Clock::now();
-    if (RunEnergy.measurements == 0 ||
+    if (RunEnergy.measurements == 0 || last ||
         now - lastMeasured >= std::chrono::milliseconds(RUN_ENERGY_INTERVAL_MS)) {
         lastMeasured = now;
         MeasureRunEnergy();

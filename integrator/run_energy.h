@@ -33,6 +33,6 @@ void ResetRunEnergy();
 // a run is its E0.
 void MeasureRunEnergy();
 // The frame hook of the program: the frame's time at every frame; its energy at the run's first
-// frame and then at most once per RUN_ENERGY_INTERVAL_MS. Nothing once StopFlag is set (the frame
-// then predicted nothing).
+// frame, at the frame after which Duration has passed (the run's last), and otherwise at most once
+// per RUN_ENERGY_INTERVAL_MS. Nothing once StopFlag is set (the frame then predicted nothing).
 void MeasureRunEnergyAtFrame();

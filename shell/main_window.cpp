@@ -13,6 +13,7 @@
 #include "resources/program_resources.h"
 #include "shell/main_layout.h"
 #include "shell/menu_commands.h"
+#include "shell/readout.h"
 #include "shell/scenario_commands.h"
 #include "shell/thread_control.h"
 #include "shell/toolbar.h"
@@ -63,6 +64,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_COMMAND:
         HandleMenuCommand(window, static_cast<int>(LOWORD(wParam)));
+        UpdateReadout();
         return 0;
     case WM_DESTROY:
         Shutdown();
@@ -76,6 +78,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     ShellWindows.instance = instance;
     RegisterProgramResources();
     WireDisplayHooks();
+    WireReadout();
     if (!RegisterWindowClasses()) {
         return FALSE;
     }

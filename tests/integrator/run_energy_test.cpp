@@ -123,18 +123,18 @@ TEST_F(RunEnergyTest, MeasuringEveryFrameLeavesTheRunsBitsAsTheyAre) {
     EXPECT_GT(RunEnergy.measurements, 300);
 }
 
-// The program's hook: the first frame measured, then none within the interval; the frame's time
-// at every frame.
-TEST_F(RunEnergyTest, FrameHookMeasuresTheFirstFrameAndThenAtMostOncePerInterval) {
+// The program's hook: the first frame and the last measured, none other within the interval; the
+// frame's time at every frame.
+TEST_F(RunEnergyTest, FrameHookMeasuresTheFirstAndLastFramesAndOtherwiseOncePerInterval) {
     SimulationSettings.ParticleTarget = 2;
     SimulationSettings.Duration = 0.5; // hundreds of frames in far less than the interval
     PlaceTwoParticlesAtRest();
     RunHooks.frameDone = MeasureRunEnergyAtFrame;
     RunIntegration();
-    EXPECT_EQ(RunEnergy.measurements, 1);
+    EXPECT_EQ(RunEnergy.measurements, 2); // the first frame and the last
     EXPECT_GT(RunEnergy.frames, 400);
     EXPECT_EQ(RunEnergy.frameTime, OutputTime);
-    EXPECT_EQ(RunEnergy.energyTime, 0.0);
+    EXPECT_EQ(RunEnergy.energyTime, OutputTime);
 
     // Four frames 100 ms apart (an interval of 0 draws the frame at time 0 until StopFlag, which
     // the fifth sets): the first measured, then the fourth, 300 ms later.
