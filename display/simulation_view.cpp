@@ -7,6 +7,7 @@
 #include "display/sprite_catalogue.h"
 #include "display/sprite_drawing.h"
 #include "display/toolbar_choices.h"
+#include "display/view_notices.h"
 #include "display/view_pixels.h"
 #include "display/view_zoom.h"
 #include "display/zoom_commands.h"
@@ -86,6 +87,7 @@ void FinishDrag(HWND window) {
     if (GetCapture() == window) {
         ReleaseCapture();
     }
+    CallViewNotice(ViewNotices.dragChanged);
 }
 
 void EndDragAt(HWND window, std::int16_t x, std::int16_t y) {
@@ -123,9 +125,19 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
     std::int16_t recordX = 0;
     std::int16_t recordY = 0;
     HANDLE thread = SimulationThreadHandle;
-    if (!RecordPositionAt(x, y, recordX, recordY) || !BeginAcceptedPlacement(thread)) {
+    auto refuse = [](PlacementRefusal reason) {
+        LastPlacementRefusal = reason;
+        CallViewNotice(ViewNotices.clickHandled);
+    };
+    if (!RecordPositionAt(x, y, recordX, recordY)) {
+        refuse(PlacementRefusal::BeyondRecords);
         return;
     }
+    if (!BeginAcceptedPlacement(thread)) {
+        refuse(FindPlacementRefusal(thread));
+        return;
+    }
+    LastPlacementRefusal = PlacementRefusal::None;
     ToolbarReaders.readPlacementMode();
     ToolbarReaders.readMassClass();
     ToolbarReaders.readSpriteCode();
@@ -144,6 +156,7 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
     state.RecordBeingPlaced = record;
     EndPlacement();
     DrawPlacedRecord(window, record);
+    CallViewNotice(ViewNotices.clickHandled);
 }
 
 // Under XOR the new line is drawn, then the previous one once more, which removes it.
@@ -169,6 +182,7 @@ void DrawRubberBand(HWND window, WPARAM keyState, std::int16_t x, std::int16_t y
     state.RubberLineEndX = state.LastPointerX;
     state.RubberLineEndY = state.LastPointerY;
     ReleaseDC(window, context);
+    CallViewNotice(ViewNotices.dragChanged);
 }
 
 void ReleaseLeftButton(HWND window, std::int16_t x, std::int16_t y) {

@@ -48,6 +48,7 @@ void FrameStep() {
     } else {
         PredictFrame();
     }
+    CallRunHook(RunHooks.frameDone);
 }
 } // namespace
 

@@ -1,7 +1,8 @@
 // What a run asks of the layers above it: the frame step, the clearing of the view, the
-// write-back of the final positions and the focus change. The program wires the display's
-// routines at start-up; the batch runner and the tests wire their own. A null hook does nothing,
-// except the frame step, which then predicts every particle to the output time and draws nothing.
+// write-back of the final positions, the focus change and what follows each frame. The program
+// wires the display's routines at start-up; the batch runner and the tests wire their own. A null
+// hook does nothing, except the frame step, which then predicts every particle to the output time
+// and draws nothing.
 #pragma once
 
 struct RunHooksRecord {
@@ -10,6 +11,7 @@ struct RunHooksRecord {
     void (*clearView)();          // after the force polynomials, before the first frame
     void (*drawFrame)();          // one frame at OutputTime; it calls PredictFrame
     void (*writeBackPositions)(); // at the end of a run that ended by itself or by StopFlag
+    void (*frameDone)();          // after each frame, while OutputTime is still the frame's time
 };
 
 // Wired before any simulation thread is created; read only by the simulation thread.

@@ -5,6 +5,7 @@
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
+#include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
 #include "model/memory_blocks.h"
 #include "model/particle_list.h"
@@ -63,6 +64,7 @@ void RunIntegration() {
     OutputTime = 0.0;
     CurrentParticle = -1;
     CycleCount = 0;
+    ResetRunEnergy();
     int n = SimulationSettings.PlacedCount.Acquire();
     ParticleCount = n > 0 ? n : 0;
 

@@ -44,10 +44,13 @@ constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr WORD BN_CLICKED = 0;
 
-// Static label styles: the text's alignment in the low two bits.
+// Static label styles: the text's alignment in the low two bits; a label breaks its lines between
+// words, except SS_LEFTNOWORDWRAP, one line on the left that the label's edge clips.
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
+constexpr DWORD SS_TYPEMASK = 0x001F;
 
 // Owner drawing: WM_DRAWITEM's lParam points to this record; wParam is the control identifier.
 constexpr UINT WM_MEASUREITEM = 0x002C;

@@ -18,6 +18,19 @@ LRESULT DispatchMessageA(const MSG* message);
 // Makes the loop's GetMessageA return FALSE with this code once the queue is empty.
 void PostQuitMessage(int exitCode);
 
+// Window timers of the interface thread. A timer that is due gives its window one WM_TIMER when
+// nothing else is queued and no window waits to be painted; the next one comes `elapse` ms after
+// that message was taken, so they never pile up. With a TIMERPROC, DispatchMessageA calls it
+// instead of the window procedure. SetTimer with an identifier the window already uses sets that
+// timer anew. Interface thread and a window only: otherwise 0. Destroying a window ends its
+// timers.
+using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR id, DWORD time);
+constexpr UINT USER_TIMER_MINIMUM = 10; // ms; a shorter elapse is raised to it
+// Returns the identifier, or 0 on failure.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
+// FALSE when the window has no such timer.
+BOOL KillTimer(HWND window, UINT_PTR id);
+
 // Queues a message for the window (none: a message for the thread itself). Any thread.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Waits until the thread has ended, at most `milliseconds`; TRUE once it has (or when its state

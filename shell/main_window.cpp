@@ -15,6 +15,7 @@
 #include "shell/main_layout.h"
 #include "shell/menu_commands.h"
 #include "shell/playback_speed.h"
+#include "shell/readout.h"
 #include "shell/scenario_commands.h"
 #include "shell/thread_control.h"
 #include "shell/toolbar.h"
@@ -65,6 +66,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_COMMAND:
         HandleMenuCommand(window, static_cast<int>(LOWORD(wParam)));
+        UpdateReadout();
         return 0;
     case WM_KEYDOWN:
         // The window keeps the focus while the user works in the view: Home fits the drawing, and
@@ -86,6 +88,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     ShellWindows.instance = instance;
     RegisterProgramResources();
     WireDisplayHooks();
+    WireReadout();
     if (!RegisterWindowClasses()) {
         return FALSE;
     }

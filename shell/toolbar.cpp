@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
 #include "platform/resources.h"
+#include "shell/readout.h"
 
 ToolbarStateRecord ToolbarState{};
 
@@ -174,9 +175,19 @@ LRESULT ToolbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CREATE:
         ToolbarState.Toolbar = window;
         CreateBoxes(window);
+        CreateReadout(window);
         return 0;
     case WM_SETFOCUS:
         SetFocus(ToolbarState.SpriteBox);
+        return 0;
+    case WM_SIZE:
+        PlaceReadout(LOWORD(static_cast<std::uintptr_t>(lParam)),
+                     HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam == READOUT_TIMER) {
+            UpdateReadout();
+        }
         return 0;
     case WM_DRAWITEM:
         DrawSpriteItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

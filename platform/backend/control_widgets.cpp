@@ -79,7 +79,8 @@ QWidget* MakeStatic(const std::shared_ptr<PlatformWindow>& record, QWidget* pare
     auto* label = new QLabel(QString::fromLatin1(record->text.c_str()), parent);
     label->setAlignment(AlignmentOfStatic(record->style));
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true); // a label breaks its lines between words
+    // A label breaks its lines between words, unless it is one line.
+    label->setWordWrap((record->style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP);
     return label;
 }
 

@@ -22,6 +22,23 @@ void ProcessToolkitEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void ProcessToolkitEventsAtMost(int milliseconds) {
+    if (milliseconds <= 0) {
+        ProcessPendingToolkitEvents();
+        return;
+    }
+    // Its timeout ends the wait when no other event comes first; it has nothing else to do.
+    static QTimer* wake = [] {
+        auto* timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        return timer;
+    }();
+    wake->start(milliseconds);
+    ProcessToolkitEvents();
+    wake->stop();
+}
+
 void ProcessPendingToolkitEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,6 +7,8 @@
 // Processes the toolkit's events, waiting for one when none is pending, then deletes the widgets
 // of destroyed windows, outside any of their own event handlers.
 void ProcessToolkitEvents();
+// The same, but waiting at most `milliseconds` for an event (0: only the pending ones).
+void ProcessToolkitEventsAtMost(int milliseconds);
 // The same without waiting: only the events that are pending.
 void ProcessPendingToolkitEvents();
 // Processes the toolkit's events but user input until done() holds, looking at it again at

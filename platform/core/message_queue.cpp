@@ -1,12 +1,13 @@
 // The interface thread's queue of posted and input messages, and the loop's GetMessageA:
-// posted messages first, then the quit request, then WM_PAINT, and otherwise a wait in the
-// toolkit's event processing, which also serves messages sent from other threads. Implements
-// the queue's part of platform/message_loop.h.
+// posted messages first, then the quit request, then WM_PAINT, then WM_TIMER, and otherwise a
+// wait, until the next timer at most, in the toolkit's event processing, which also serves
+// messages sent from other threads. Implements the queue's part of platform/message_loop.h.
 #include "platform/core/message_queue.h"
 
 #include "platform/core/backend_event_loop.h"
 #include "platform/core/interface_thread.h"
 #include "platform/core/painting.h"
+#include "platform/core/timers.h"
 #include "platform/core/window_record.h"
 #include "platform/message_loop.h"
 #include "platform/threads.h"
@@ -62,7 +63,7 @@ bool TakeQueued(MSG* message, bool remove) {
     return true;
 }
 
-// The next message without waiting; WM_QUIT when the quit request is due.
+// The next message without waiting; WM_QUIT when the quit request is due; WM_TIMER last.
 bool NextMessage(MSG* message, bool remove) {
     if (TakeQueued(message, remove)) {
         return true;
@@ -78,7 +79,7 @@ bool NextMessage(MSG* message, bool remove) {
         *message = MakeMessage(HandleOf(record.get()), WM_PAINT, 0, 0, 0);
         return true;
     }
-    return false;
+    return TakeDueTimer(message, remove);
 }
 
 } // namespace
@@ -123,7 +124,7 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*filterMin*/, UINT /*filte
         if (NextMessage(message, true)) {
             return message->message == WM_QUIT ? FALSE : TRUE;
         }
-        ProcessToolkitEvents();
+        WaitForToolkitEventsOrTimer();
     }
 }
 
@@ -161,6 +162,11 @@ LRESULT DispatchMessageA(const MSG* message) {
     }
     auto record = LookupWindow(message->hwnd);
     if (record == nullptr || record->destroying) {
+        return 0;
+    }
+    if (message->message == WM_TIMER && message->lParam != 0) {
+        reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam,
+                                                     message->time);
         return 0;
     }
     return CallProcedureOf(record, message->message, message->wParam, message->lParam);

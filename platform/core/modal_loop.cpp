@@ -2,7 +2,7 @@
 // dialog or box that runs it is done.
 #include "platform/core/modal_loop.h"
 
-#include "platform/core/backend_event_loop.h"
+#include "platform/core/timers.h"
 #include "platform/message_loop.h"
 
 void RunModalLoop(const std::function<bool()>& ended) {
@@ -20,6 +20,6 @@ void RunModalLoop(const std::function<bool()>& ended) {
         if (ended()) {
             return;
         }
-        ProcessToolkitEvents();
+        WaitForToolkitEventsOrTimer();
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/core/focus_capture.h"
 #include "platform/core/interface_thread.h"
 #include "platform/core/painting.h"
+#include "platform/core/timers.h"
 #include "platform/core/window_sizing.h"
 #include "platform/resources.h"
 
@@ -117,6 +118,7 @@ BOOL DestroyWindow(HWND window) {
     for (const auto& member : tree) {
         member->destroying = true;
         ForgetFocusAndCapture(HandleOf(member.get()));
+        ForgetTimersOf(HandleOf(member.get()));
     }
     for (const auto& member : tree) {
         CallProcedureOf(member, WM_DESTROY, 0, 0);

@@ -1,0 +1,38 @@
+// The energy of a run at its frames, for the program's readout: kinetic plus potential energy of
+// the particles at a frame's output time, with the run's softening. Measured on the simulation
+// thread from the run's arrays and the frame's predicted positions; it writes nothing the run
+// reads, so a run's bits are the same with and without it. O(N^2) pairs a measurement, so the
+// frame hook measures at most a few times a second.
+#pragma once
+
+#include "model/shared_value.h"
+
+// Written by the simulation thread, read by any; cleared at the start of every run.
+struct RunEnergyRecord {
+    SharedDouble frameTime{0.0};     // output time of the run's last frame; simulated time
+    SharedInt frames{0};             // frames of this run so far, published after frameTime
+    SharedDouble initialEnergy{0.0}; // E0, at the run's first frame; mass pixels^2 / time^2
+    SharedDouble energy{0.0};        // E at the frame measured last
+    SharedDouble energyTime{0.0};    // that frame's output time
+    SharedInt measurements{0};       // frames measured, published after the three values above
+};
+extern RunEnergyRecord RunEnergy;
+
+// Wall time between two measurements of the frame hook (monotonic clock). Default: 250 ms.
+constexpr int RUN_ENERGY_INTERVAL_MS = 250;
+
+// Kinetic plus potential energy at OutputTime, right after a frame has predicted every particle
+// to it: positions from the snapshot, velocities to fourth order along the same force polynomial
+// (the derivative of the frame's fifth-order position). The potential -m_i m_j / sqrt(r^2 +
+// softening) of every pair, G = 1, left out where the force sum leaves the pair out.
+double FrameEnergy(double softening);
+
+// Clears the record; the run does this at its start.
+void ResetRunEnergy();
+// Measures the frame just drawn at once, with the current SofteningTerm; the first measurement of
+// a run is its E0.
+void MeasureRunEnergy();
+// The frame hook of the program: the frame's time at every frame; its energy at the run's first
+// frame, at the frame after which Duration has passed (the run's last), and otherwise at most once
+// per RUN_ENERGY_INTERVAL_MS. Nothing once StopFlag is set (the frame then predicted nothing).
+void MeasureRunEnergyAtFrame();

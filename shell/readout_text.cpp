@@ -1,0 +1,102 @@
+// The readout's segments and their number formats.
+#include "shell/readout_text.h"
+
+#include "platform/threads.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string PhaseText(const ReadoutFacts& f) {
+    switch (f.phase) {
+    case ReadoutPhase::Placing: {
+        std::string text = "Place " + std::to_string(f.placed) + " of " + std::to_string(f.target);
+        return f.suspended ? text + " (suspended)" : text;
+    }
+    case ReadoutPhase::Running:
+        return "Running";
+    case ReadoutPhase::Suspended:
+        return "Suspended";
+    case ReadoutPhase::Finished:
+        return "Finished: Terminate, then Create for a new run";
+    default:
+        return "Terminated: Create for a new run";
+    }
+}
+
+std::string RefusalText(const ReadoutFacts& f) {
+    switch (f.refusal) {
+    case PlacementRefusal::NoThread:
+        return "No simulation thread: Create one first";
+    case PlacementRefusal::RunOver:
+        return "The run is over: Terminate, then Create";
+    case PlacementRefusal::AllPlaced:
+        return "All " + std::to_string(f.placed) + " particles are placed: the run is under way";
+    case PlacementRefusal::RunTookParticles:
+        return "A run has taken the particles: Terminate, then Create";
+    case PlacementRefusal::BeyondRecords:
+        return "Too far out to place a particle: zoom in";
+    default:
+        return PhaseText(f);
+    }
+}
+
+// Three decimals while that stays short; the share only of a positive, finite Duration.
+std::string TimeText(const ReadoutFacts& f) {
+    bool plain = std::fabs(f.time) < 1e7;
+    std::string text = "t = " + Format(plain ? "%.3f" : "%.4g", f.time);
+    if (f.duration > 0.0 && std::isfinite(f.duration) && std::isfinite(f.time)) {
+        text += " (" + Format("%.2f", 100.0 * f.time / f.duration) + " %)";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string PriorityName(int level) {
+    switch (level) {
+    case THREAD_PRIORITY_LOWEST:
+        return "lowest";
+    case THREAD_PRIORITY_BELOW_NORMAL:
+        return "below normal";
+    case THREAD_PRIORITY_NORMAL:
+        return "normal";
+    case THREAD_PRIORITY_ABOVE_NORMAL:
+        return "above normal";
+    case THREAD_PRIORITY_HIGHEST:
+        return "highest";
+    default:
+        return std::to_string(level);
+    }
+}
+
+std::string ComposeReadout(const ReadoutFacts& f) {
+    std::vector<std::string> segments{RefusalText(f)};
+    if (f.hasFrame) {
+        segments.push_back(TimeText(f));
+    }
+    // A run whose energy starts at exactly 0 (no particles) has no relative error.
+    if (f.hasEnergy && f.initialEnergy != 0.0) {
+        double error = std::fabs(f.energy - f.initialEnergy) / std::fabs(f.initialEnergy);
+        segments.push_back("dE/E = " + Format("%.1e", error));
+    }
+    if (f.showPriority) {
+        segments.push_back("priority: " + PriorityName(f.priority));
+    }
+    if (f.dragging) {
+        segments.push_back("Speed " + Format("%.1f", f.dragSpeed));
+    }
+    std::string text = segments[0];
+    for (size_t k = 1; k < segments.size(); ++k) {
+        text += " | " + segments[k];
+    }
+    return text;
+}

@@ -1,0 +1,40 @@
+// The text of the toolbar's readout, composed from what the readout gathered: the simulation
+// thread's phase, the run's time, share of Duration and energy error, a priority other than the
+// one every new thread gets, the speed of a vector being dragged, and why the last click placed
+// nothing. Segments are joined by " | ".
+#pragma once
+
+#include "display/view_notices.h"
+
+#include <string>
+
+enum class ReadoutPhase {
+    Terminated, // no simulation thread
+    Placing,    // the thread waits for particles
+    Running,    // a run under way (or starting), not suspended from the menu
+    Suspended,  // suspended from the menu while it runs
+    Finished,   // the thread has ended
+};
+
+struct ReadoutFacts {
+    ReadoutPhase phase = ReadoutPhase::Terminated;
+    bool suspended = false; // while placing: the thread is suspended from the menu
+    int placed = 0;         // PlacedCount
+    int target = 0;         // ParticleTarget
+    bool hasFrame = false;  // the run has drawn a frame
+    double time = 0.0;      // that frame's output time
+    double duration = 0.0;  // Duration
+    bool hasEnergy = false; // the run has measured its energy at a frame
+    double initialEnergy = 0.0;
+    double energy = 0.0;
+    bool showPriority = false; // the living thread is not at below normal
+    int priority = 0;
+    bool dragging = false; // a vector drag is in progress
+    double dragSpeed = 0.0;
+    PlacementRefusal refusal = PlacementRefusal::None; // shown instead of the phase
+};
+
+std::string ComposeReadout(const ReadoutFacts& facts);
+
+// The words of a thread priority level: "lowest" to "highest"; a number for any other level.
+std::string PriorityName(int level);
