@@ -21,9 +21,9 @@
 
 namespace {
 
-// Dialog units: the boxes end at 250; the label keeps six from them and from the right edge.
+// Dialog units: the boxes end at 250; the label keeps six from them and two from the right edge.
 constexpr int READOUT_LEFT = 256;
-constexpr int READOUT_MARGIN = 6;
+constexpr int READOUT_MARGIN = 2;
 
 HWND readout = nullptr;
 int readoutLeft = 0;  // pixels
@@ -160,7 +160,15 @@ void UpdateReadout() {
         shownRefusal = PlacementRefusal::None;
     }
     facts.refusal = shownRefusal;
-    std::string text = ComposeReadout(facts);
+    RECT label{};
+    GetClientRect(readout, &label);
+    HDC context = GetDC(readout);
+    std::string text = ComposeReadout(facts, [&](const std::string& line) {
+        SIZE size{};
+        GetTextExtentPoint32A(context, line.c_str(), static_cast<int>(line.size()), &size);
+        return size.cx <= label.right;
+    });
+    ReleaseDC(readout, context);
     if (text != shownText) {
         SetWindowTextA(readout, text.c_str());
         shownText = text;

@@ -52,9 +52,9 @@ std::string RefusalText(const ReadoutFacts& f) {
 // Three decimals while that stays short; the share only of a positive, finite Duration.
 std::string TimeText(const ReadoutFacts& f) {
     bool plain = std::fabs(f.time) < 1e7;
-    std::string text = "t = " + Format(plain ? "%.3f" : "%.4g", f.time);
+    std::string text = "t " + Format(plain ? "%.3f" : "%.4g", f.time);
     if (f.duration > 0.0 && std::isfinite(f.duration) && std::isfinite(f.time)) {
-        text += " (" + Format("%.2f", 100.0 * f.time / f.duration) + " %)";
+        text += " (" + Format("%.2f", 100.0 * f.time / f.duration) + "%)";
     }
     return text;
 }
@@ -78,25 +78,37 @@ std::string PriorityName(int level) {
     }
 }
 
-std::string ComposeReadout(const ReadoutFacts& f) {
-    std::vector<std::string> segments{RefusalText(f)};
+std::string ComposeReadout(const ReadoutFacts& f,
+                           const std::function<bool(const std::string&)>& fits) {
+    // Each segment with its rank: the higher, the sooner it gives way to a line that is too long.
+    struct Segment {
+        std::string text;
+        int rank;
+    };
+    std::vector<Segment> segments{{RefusalText(f), 0}};
     if (f.hasFrame) {
-        segments.push_back(TimeText(f));
+        segments.push_back({TimeText(f), 1});
     }
     // A run whose energy starts at exactly 0 (no particles) has no relative error.
     if (f.hasEnergy && f.initialEnergy != 0.0) {
         double error = std::fabs(f.energy - f.initialEnergy) / std::fabs(f.initialEnergy);
-        segments.push_back("dE/E = " + Format("%.1e", error));
+        segments.push_back({"dE/E " + Format("%.1e", error), 2});
     }
     if (f.showPriority) {
-        segments.push_back("priority: " + PriorityName(f.priority));
+        segments.push_back({"priority: " + PriorityName(f.priority), 3});
     }
     if (f.dragging) {
-        segments.push_back("Speed " + Format("%.1f", f.dragSpeed));
+        segments.push_back({"Speed " + Format("%.1f", f.dragSpeed), 0});
     }
-    std::string text = segments[0];
-    for (size_t k = 1; k < segments.size(); ++k) {
-        text += " | " + segments[k];
+    for (int dropped = 4;; --dropped) {
+        std::string text;
+        for (const Segment& segment : segments) {
+            if (segment.rank < dropped) {
+                text += (text.empty() ? "" : " | ") + segment.text;
+            }
+        }
+        if (dropped == 1 || !fits || fits(text)) {
+            return text;
+        }
     }
-    return text;
 }

@@ -6,6 +6,7 @@
 
 #include "display/view_notices.h"
 
+#include <functional>
 #include <string>
 
 enum class ReadoutPhase {
@@ -34,7 +35,11 @@ struct ReadoutFacts {
     PlacementRefusal refusal = PlacementRefusal::None; // shown instead of the phase
 };
 
-std::string ComposeReadout(const ReadoutFacts& facts);
+// The segments joined by " | ": the state (or a refusal), the time, the energy error, the
+// priority, the drag speed. While `fits` refuses the line, the priority, then the energy error,
+// then the time are left out; the state and the drag speed always stay.
+std::string ComposeReadout(const ReadoutFacts& facts,
+                           const std::function<bool(const std::string&)>& fits = {});
 
 // The words of a thread priority level: "lowest" to "highest"; a number for any other level.
 std::string PriorityName(int level);

@@ -37,8 +37,8 @@ bool ReadoutBecomes(const std::string& pattern, int milliseconds = 5000) {
     return PumpMessagesUntil([&] { return std::regex_match(Readout(), expected); }, milliseconds);
 }
 
-// "t = 1.234 (0.00 %) | dE/E = 1.2e-07" as a pattern.
-const std::string RUN_FIGURES = R"( \| t = \d+\.\d{3} \(\d+\.\d{2} %\) \| dE/E = \d\.\de[-+]\d\d)";
+// "t 1.234 (0.00%) | dE/E 1.2e-07" as a pattern.
+const std::string RUN_FIGURES = R"( \| t \d+\.\d{3} \(\d+\.\d{2}%\) \| dE/E \d\.\de[-+]\d\d)";
 
 // target, then the six other Setup values at their defaults but Duration.
 bool SetupRun(const std::string& target, const std::string& duration = "100000") {
@@ -47,8 +47,16 @@ bool SetupRun(const std::string& target, const std::string& duration = "100000")
 
 } // namespace
 
-TEST(Readout, FollowsPlacingTheRunAndTerminate) {
+// The program with a window wide enough for the whole readout: a narrower one leaves out what
+// does not fit.
+void StartWideProgramSession() {
     StartProgramSession();
+    MoveWindow(ProgramMainWindow(), 0, 0, 1200, 120, TRUE);
+    PumpPendingMessages();
+}
+
+TEST(Readout, FollowsPlacingTheRunAndTerminate) {
+    StartWideProgramSession();
     ASSERT_TRUE(SetupRun("3"));
     EXPECT_EQ(Readout(), "Place 0 of 3");
     PlaceInView(30, 40);
@@ -96,7 +104,7 @@ TEST(Readout, FollowsPlacingTheRunAndTerminate) {
 }
 
 TEST(Readout, SaysWhyClicksAfterARunPlaceNothing) {
-    StartProgramSession();
+    StartWideProgramSession();
     ASSERT_TRUE(SetupRun("2", "0.05"));
     PlaceInView(30, 40);
     PlaceInView(90, 40);
@@ -147,7 +155,7 @@ TEST(Readout, LiesRightOfTheBoxesOnOneLine) {
     EXPECT_EQ(box.left, 190 * horizontal / 4); // where it has always been
     EXPECT_EQ(readout.left, 256 * horizontal / 4);
     EXPECT_GT(readout.left, box.right);
-    EXPECT_EQ(readout.right, toolbar.right - 6 * horizontal / 4);
+    EXPECT_EQ(readout.right, toolbar.right - 2 * horizontal / 4);
     HDC context = GetDC(label);
     TEXTMETRICA metrics{};
     GetTextMetricsA(context, &metrics);
@@ -167,13 +175,13 @@ TEST(ReadoutText, NumberFormatsAndWhatIsLeftOut) {
     running.hasEnergy = true;
     running.initialEnergy = -2.0;
     running.energy = -2.00000064;
-    EXPECT_EQ(ComposeReadout(running), "Running | t = 12.345 (0.01 %) | dE/E = 3.2e-07");
+    EXPECT_EQ(ComposeReadout(running), "Running | t 12.345 (0.01%) | dE/E 3.2e-07");
 
     ReadoutFacts noShare = running;
     noShare.duration = 0.0;      // no share of a Duration that is not positive
     noShare.initialEnergy = 0.0; // nor an error relative to nothing
     noShare.time = 2.5e9;
-    EXPECT_EQ(ComposeReadout(noShare), "Running | t = 2.5e+09");
+    EXPECT_EQ(ComposeReadout(noShare), "Running | t 2.5e+09");
 
     ReadoutFacts priorities = running;
     priorities.hasFrame = priorities.hasEnergy = false;
@@ -183,5 +191,25 @@ TEST(ReadoutText, NumberFormatsAndWhatIsLeftOut) {
     for (const auto& [level, name] : levels) {
         priorities.priority = level;
         EXPECT_EQ(ComposeReadout(priorities), std::string("Running | priority: ") + name);
+    }
+
+    // A line too long gives up the priority, then the energy error, then the time; the state
+    // and the drag speed stay.
+    ReadoutFacts everything = running;
+    everything.showPriority = true;
+    everything.dragging = true;
+    everything.dragSpeed = 5.0;
+    const std::pair<size_t, const char*> limits[] = {
+        {1000, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | priority: normal | Speed 5.0"},
+        {60, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | Speed 5.0"},
+        {45, "Running | t 12.345 (0.01%) | Speed 5.0"},
+        {20, "Running | Speed 5.0"},
+        {3, "Running | Speed 5.0"},
+    };
+    for (const auto& [longest, line] : limits) {
+        EXPECT_EQ(
+            ComposeReadout(everything,
+                           [longest](const std::string& text) { return text.size() <= longest; }),
+            line);
     }
 }
