@@ -19,6 +19,22 @@ QWidget* ClientOf(HWND window) {
     return record != nullptr ? ClientWidgetOf(*record) : nullptr;
 }
 
+// The buttons and modifier keys that the MK_* bits of a mouse message say are held.
+Qt::MouseButtons ButtonsOf(WPARAM keyState) {
+    Qt::MouseButtons buttons;
+    buttons.setFlag(Qt::LeftButton, (keyState & MK_LBUTTON) != 0);
+    buttons.setFlag(Qt::RightButton, (keyState & MK_RBUTTON) != 0);
+    buttons.setFlag(Qt::MiddleButton, (keyState & MK_MBUTTON) != 0);
+    return buttons;
+}
+
+Qt::KeyboardModifiers ModifiersOf(WPARAM keyState) {
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (keyState & MK_SHIFT) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (keyState & MK_CONTROL) != 0);
+    return modifiers;
+}
+
 } // namespace
 
 void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState) {
@@ -49,13 +65,8 @@ void SimulateMouseInput(HWND window, UINT message, int x, int y, WPARAM keyState
     } else if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) {
         button = Qt::MiddleButton;
     }
-    Qt::MouseButtons buttons;
-    buttons.setFlag(Qt::LeftButton, (keyState & MK_LBUTTON) != 0);
-    buttons.setFlag(Qt::RightButton, (keyState & MK_RBUTTON) != 0);
-    buttons.setFlag(Qt::MiddleButton, (keyState & MK_MBUTTON) != 0);
-    Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, (keyState & MK_SHIFT) != 0);
-    modifiers.setFlag(Qt::ControlModifier, (keyState & MK_CONTROL) != 0);
+    Qt::MouseButtons buttons = ButtonsOf(keyState);
+    Qt::KeyboardModifiers modifiers = ModifiersOf(keyState);
     QPointF local(x, y);
     QMouseEvent event(type, local, client->mapToGlobal(local), button, buttons, modifiers);
     QApplication::sendEvent(client, &event);
@@ -66,13 +77,8 @@ void SimulateMouseWheel(HWND window, int x, int y, int delta, WPARAM keyState) {
     if (client == nullptr) {
         return;
     }
-    Qt::MouseButtons buttons;
-    buttons.setFlag(Qt::LeftButton, (keyState & MK_LBUTTON) != 0);
-    buttons.setFlag(Qt::RightButton, (keyState & MK_RBUTTON) != 0);
-    buttons.setFlag(Qt::MiddleButton, (keyState & MK_MBUTTON) != 0);
-    Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, (keyState & MK_SHIFT) != 0);
-    modifiers.setFlag(Qt::ControlModifier, (keyState & MK_CONTROL) != 0);
+    Qt::MouseButtons buttons = ButtonsOf(keyState);
+    Qt::KeyboardModifiers modifiers = ModifiersOf(keyState);
     QPointF local(x, y);
     QWheelEvent event(local, client->mapToGlobal(local), QPoint(), QPoint(0, delta), buttons,
                       modifiers, Qt::NoScrollPhase, false);

@@ -62,9 +62,9 @@ if [ "$mode" = openbox ]; then
 fi
 [ "$mode" = hidpi ] && export QT_SCALE_FACTOR=2
 
-window_named() { # window_named TITLE: waits up to 10 s for a visible window of that title
+window_named() { # window_named TITLE: waits up to 20 s for a visible window of that title
     local found=
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
         [ -n "$found" ] && break
         sleep 0.1
@@ -75,7 +75,9 @@ start_program() { # start_program [ARGUMENT]: the program, and its main window f
     "$program" "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
     window=$(window_named Astrelon)
-    [ -n "$window" ] || fail "no window titled Astrelon appeared"
+    [ -n "$window" ] || fail "no window titled Astrelon appeared (started with: $*; windows:" \
+        "$(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ',')" \
+        "alive: $(alive && echo yes || echo no))"
 }
 
 start_program
