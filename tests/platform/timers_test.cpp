@@ -87,9 +87,10 @@ class TimersTest : public ::testing::Test {
 };
 
 TEST_F(TimersTest, GetMessageWaitsForTheTimerAndGivesItsIdentifierAtEachInterval) {
+    // Measured from before the timer is set: the set-up after it may take a while.
+    auto start = Clock::now();
     ASSERT_EQ(SetTimer(window, 7, 60, nullptr), 7u);
     FallbackMessage fallback(window);
-    auto start = Clock::now();
     std::vector<Clock::duration> arrivals;
     while (arrivals.size() < 3) {
         MSG message;
