@@ -10,7 +10,7 @@ FUZZ_TARGETS = scenario_parser setup_run
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_OPTIONS = -G "$(CMAKE_GENERATOR)" -DASTRELON_WERROR=$(WERROR)
 
-.PHONY: all setup build run test sanitize soak soak-all fuzz bench install format format-check clean
+.PHONY: all setup build run test sanitize soak soak-all fuzz bench install deb deb-check format format-check clean
 
 all: build
 
@@ -74,6 +74,15 @@ bench: build
 # Installs astrelon, astrelon-batch, the desktop entry and the icon under PREFIX.
 install: build
 	cmake --install build --prefix "$(PREFIX)"
+
+# The Debian binary package, build/astrelon_<version>_<arch>.deb, made by CPack (installs to /usr).
+deb: build
+	rm -f build/astrelon_*.deb
+	cd build && cpack -G DEB
+
+# lintian on that package, and its batch runner unpacked into a scratch root run on an example.
+deb-check: deb
+	bash tools/check_deb.sh build
 
 FORMATTED = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 

@@ -30,6 +30,11 @@ packages=(
     weston
     desktop-file-utils
     shared-mime-info
+    dpkg-dev
+    lintian
+    appstream
+    groff-base
+    man-db
 )
 
 missing=()
