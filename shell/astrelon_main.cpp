@@ -36,6 +36,15 @@ int UsageError(const char* argument) {
 
 } // namespace
 
+// The font library that the platform starts keeps a cache it never frees; that is not ours to
+// fix, and a sanitizer build of the program should neither fail on it nor add to its messages.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 int main(int argc, char** argv) {
     // Help and version need no display: they are answered before the window system is chosen.
     for (int k = 1; k < argc; ++k) {
