@@ -18,21 +18,29 @@ using Clock = std::chrono::steady_clock;
 // Simulation thread only.
 Clock::time_point lastMeasured;
 
-// Half m v^2 of particle j, with its velocity at OutputTime.
-double KineticEnergyOf(int j) {
+// Particle j's velocity at OutputTime: the derivative of the frame's fifth-order position.
+void PredictedVelocity(int j, double v[3]) {
     const IntegratorStateRecord& st = IntegratorState;
     double s = OutputTime - st.Time0[j];
     double span = (st.Time0[j] - st.Time1[j]) + (st.Time0[j] - st.Time2[j]);
     auto [pos, vel, half, sixth, d1, d2, d3] = ArraysByAxis();
-    double squared = 0.0;
     for (int k = 0; k < 3; ++k) {
         double a = span * d3[k][j] + d2[k][j];
-        double v =
+        v[k] =
             (((d3[k][j] * s * 0.25 + a / 3.0) * s + 3.0 * sixth[k][j]) * s + 2.0 * half[k][j]) * s +
             vel[k][j];
-        squared += v * v;
     }
-    return 0.5 * st.Mass[j] * squared;
+}
+
+// Half m v^2 of particle j, with its velocity at OutputTime.
+double KineticEnergyOf(int j) {
+    double v[3];
+    PredictedVelocity(j, v);
+    double squared = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        squared += v[k] * v[k];
+    }
+    return 0.5 * IntegratorState.Mass[j] * squared;
 }
 
 // -m_i m_j / sqrt(r^2 + softening) over the pairs i < j, at the snapshot positions. Only the
@@ -66,6 +74,18 @@ double FrameEnergy(double softening) {
         kinetic += KineticEnergyOf(j);
     }
     return kinetic + PotentialEnergy(softening);
+}
+
+double FrameAngularMomentum() {
+    double momentum = 0.0;
+    for (int j = 0; j < ParticleCount; ++j) {
+        double v[3];
+        PredictedVelocity(j, v);
+        double x = DisplaySnapshot.x[j];
+        double y = DisplaySnapshot.y[j];
+        momentum += IntegratorState.Mass[j] * (x * v[1] - y * v[0]);
+    }
+    return momentum;
 }
 
 void ResetRunEnergy() {

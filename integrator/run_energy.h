@@ -27,6 +27,10 @@ constexpr int RUN_ENERGY_INTERVAL_MS = 250;
 // softening) of every pair, G = 1, left out where the force sum leaves the pair out.
 double FrameEnergy(double softening);
 
+// The z component of the angular momentum about the view's origin at OutputTime, with the same
+// positions and velocities as FrameEnergy: the sum of m (x vy - y vx); mass pixels^2 / time.
+double FrameAngularMomentum();
+
 // Clears the record; the run does this at its start.
 void ResetRunEnergy();
 // Measures the frame just drawn at once, with the current SofteningTerm; the first measurement of

@@ -295,6 +295,23 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
     return true;
 }
 
+namespace {
+
+// Reads up to one byte beyond the limit, so that an endless source (a device, a pipe) ends and
+// ParseScenario then refuses its size. False with the read's errno when the stream failed.
+bool ReadBounded(std::FILE* file, std::string& text, int& readError) {
+    char chunk[1 << 16];
+    size_t got = 0;
+    while (static_cast<long long>(text.size()) <= SCENARIO_MAX_BYTES &&
+           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, got);
+    }
+    readError = errno;
+    return std::ferror(file) == 0;
+}
+
+} // namespace
+
 bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = path + ": cannot read the scenario file: " + why;
@@ -308,21 +325,25 @@ bool ReadScenario(const std::string& path, Scenario& scenario, std::string& erro
     if (file == nullptr) {
         return fail(std::strerror(errno));
     }
-    // Read up to one byte beyond the limit, so that an endless source (a device, a pipe) ends.
     std::string text;
-    char chunk[1 << 16];
-    size_t got = 0;
-    while (static_cast<long long>(text.size()) <= SCENARIO_MAX_BYTES &&
-           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
-    }
-    bool failed = std::ferror(file) != 0;
-    int readError = errno;
+    int readError = 0;
+    bool read = ReadBounded(file, text, readError);
     std::fclose(file);
-    if (failed) {
+    if (!read) {
         return fail(std::strerror(readError));
     }
     return ParseScenario(text, path, scenario, error);
+}
+
+bool ReadScenarioStream(std::FILE* stream, const std::string& name, Scenario& scenario,
+                        std::string& error) {
+    std::string text;
+    int readError = 0;
+    if (!ReadBounded(stream, text, readError)) {
+        error = name + ": cannot read the scenario: " + std::strerror(readError);
+        return false;
+    }
+    return ParseScenario(text, name, scenario, error);
 }
 
 bool CheckPositionsFitRecords(const Scenario& scenario, const std::string& name,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
 // Reads and checks a whole scenario file. On failure returns false with a message that names the
 // file and, for a fault in the text, the line.
 bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error);
+
+// Reads and checks a whole scenario from an open stream (standard input), up to the same size
+// limit as a file; `name` stands for the stream in messages. The stream is left open.
+bool ReadScenarioStream(std::FILE* stream, const std::string& name, Scenario& scenario,
+                        std::string& error);
 
 // The particles placed as the records hold them need whole positions in the records' range; the
 // batch runner also runs fractional ones. On failure returns false with a message that starts

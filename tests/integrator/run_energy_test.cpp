@@ -154,3 +154,63 @@ TEST_F(RunEnergyTest, FrameHookMeasuresTheFirstAndLastFramesAndOtherwiseOncePerI
     EXPECT_GE(RunEnergy.measurements, 2);
     EXPECT_LE(RunEnergy.measurements, 3);
 }
+
+namespace {
+
+double initialMomentum = 0.0;
+double worstMomentumError = 0.0;
+int momentumFrames = 0;
+
+// Measures every frame and keeps the first value and the largest |L - L0| / |L0|.
+void MeasureAngularMomentum() {
+    double momentum = FrameAngularMomentum();
+    if (momentumFrames++ == 0) {
+        initialMomentum = momentum;
+    }
+    double error = std::fabs((momentum - initialMomentum) / initialMomentum);
+    worstMomentumError = std::isfinite(error) ? std::max(worstMomentumError, error) : INFINITY;
+}
+
+} // namespace
+
+// Two equal masses 100 px apart about the origin at their centre, each with speed `v` across the
+// line between them, unsoftened, over two periods of the circle; every frame measured.
+void RunPairMeasuringAngularMomentum(double v, double stepFactor) {
+    const double d = 100.0;
+    double circularSpeed = std::sqrt(MASS / (2.0 * d));
+    double period = 2.0 * std::numbers::pi * (d / 2.0) / circularSpeed;
+    SimulationSettings.SofteningTerm = 0.0;
+    SimulationSettings.StepFactor = stepFactor;
+    SimulationSettings.OutputInterval = period / 64.0;
+    SimulationSettings.Duration = 2.0 * period;
+    SimulationSettings.ParticleTarget = 2;
+    PlaceParticle(-50, 0, 0.0, -v, MASS);
+    PlaceParticle(50, 0, 0.0, v, MASS);
+    momentumFrames = 0;
+    worstMomentumError = 0.0;
+    RunHooks.frameDone = MeasureAngularMomentum;
+    RunIntegration();
+}
+
+// L = m (x vy - y vx) summed is m 50 v twice; the circle keeps it.
+TEST_F(RunEnergyTest, CircularOrbitHasItsKnownAngularMomentumAndKeepsIt) {
+    double v = std::sqrt(MASS / 200.0);
+    RunPairMeasuringAngularMomentum(v, SimulationSettings.StepFactor); // the default
+    EXPECT_NEAR(initialMomentum, 100.0 * MASS * v, 1e-12 * 100.0 * MASS * v);
+    EXPECT_EQ(momentumFrames, 129);
+    // Measured: 3.2e-6 at the default StepFactor over two orbits (2.5e-3 with the velocities at
+    // the particles' own times); the bound allows three times it.
+    EXPECT_LT(worstMomentumError, 1e-5);
+    RecordProperty("angular_momentum_error", testing::PrintToString(worstMomentumError));
+}
+
+// An ellipse with its apocentre at the start, where the speeds change most between the
+// particles' force times: the frame's velocities must be predicted to the output time.
+TEST_F(RunEnergyTest, EccentricOrbitKeepsItsAngularMomentumAtEveryFrame) {
+    double v = 0.6 * std::sqrt(MASS / 200.0);
+    RunPairMeasuringAngularMomentum(v, 0.001);
+    EXPECT_NEAR(initialMomentum, 100.0 * MASS * v, 1e-12 * 100.0 * MASS * v);
+    // Measured: 1.7e-6; the velocities at the particles' own times give 2.6e-4.
+    EXPECT_LT(worstMomentumError, 1e-5);
+    RecordProperty("angular_momentum_error", testing::PrintToString(worstMomentumError));
+}

@@ -54,11 +54,13 @@ class BatchRunner : public ::testing::Test {
         std::ofstream(path) << text;
         return path;
     }
-    Result Run(const std::string& arguments) {
+    // `pipeFrom`: a command whose output the runner reads on its standard input.
+    Result Run(const std::string& arguments, const std::string& pipeFrom = "") {
         std::string out = directory + "/out";
         std::string err = directory + "/err";
         // With no display of any kind and no window system named: the runner needs none.
         std::string command =
+            (pipeFrom.empty() ? "" : pipeFrom + " | ") +
             std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
             ASTRELON_BATCH_PROGRAM + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
         int status = std::system(command.c_str());
@@ -310,4 +312,88 @@ TEST_F(BatchRunner, BadPictureArgumentsExitWithStatusTwoAndWriteNothing) {
     // The extreme sizes are accepted.
     Result r = Run(good + " --picture " + file + " --size 1x4096");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(BatchRunner, HelpAndVersionGoToStandardOutputWithStatusZero) {
+    Result help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* part :
+         {"usage: astrelon-batch SCENARIO", "--every K", "--max-frames N", "--picture FILE.png",
+          "--size WxH", "--draw trail|animate", "--summary", "--version", "standard input",
+          "exit status:", "  2  bad usage"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    // Also after a scenario and other options: nothing runs.
+    EXPECT_EQ(Run("'" + Write(TWO_PARTICLES) + "' --every 2 --help").out, help.out);
+    Result version = Run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("astrelon-batch ") + ASTRELON_VERSION + "\n");
+}
+
+TEST_F(BatchRunner, UnknownOptionPrintsTheUsageOnStandardError) {
+    Result r = Run("'" + Write(TWO_PARTICLES) + "' --frames 3");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("astrelon-batch: unexpected argument '--frames'\n"
+                          "usage: astrelon-batch SCENARIO",
+                          0),
+              0u)
+        << r.err;
+}
+
+TEST_F(BatchRunner, DashReadsTheScenarioFromStandardInputBoundedAsFiles) {
+    std::string path = Write(ORBIT);
+    Result fromFile = Run("'" + path + "' --max-frames 50");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    Result fromPipe = Run("- --max-frames 50 <'" + path + "'");
+    EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
+    EXPECT_EQ(fromPipe.out, fromFile.out);
+    EXPECT_EQ(fromPipe.err, fromFile.err);
+    // Through a pipe, and an endless one: it ends with the size error.
+    EXPECT_EQ(Run("- --max-frames 50", "cat '" + path + "'").out, fromFile.out);
+    Result endless = Run("-", "cat /dev/zero");
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_EQ(endless.out, "");
+    EXPECT_NE(endless.err.find("<stdin>: the scenario is larger than 16 MiB"), std::string::npos)
+        << endless.err;
+    Result faulty = Run("- <'" + Write("particle 1 2 3 4\n") + "'");
+    EXPECT_EQ(faulty.status, 2);
+    EXPECT_NE(faulty.err.find("<stdin>:1: "), std::string::npos) << faulty.err;
+}
+
+// A light particle on a circle of radius 40 about a heavy one at the origin (v^2 = M / r): over
+// an eighth of an orbit both errors stay small; the CSV is the same with and without --summary.
+TEST_F(BatchRunner, SummaryGivesSmallErrorsAndLeavesTheFramesUnchanged) {
+    std::string path = Write("set OutputInterval 0.001\n"
+                             "set Duration 10\n"
+                             "particle 0 0 0 0 1e8\n"
+                             "particle 40 0 0 1581.1388300841897 1\n");
+    Result plain = Run("'" + path + "' --max-frames 20");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    Result r = Run("'" + path + "' --max-frames 20 --summary");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    std::vector<std::string> err = Lines(r.err);
+    ASSERT_GE(err.size(), 2u);
+    EXPECT_EQ(err[err.size() - 2], Lines(plain.err).back());
+    double energy = -1, momentum = -1;
+    ASSERT_EQ(std::sscanf(err.back().c_str(), "energy_error=%lf angular_momentum_error=%lf",
+                          &energy, &momentum),
+              2)
+        << err.back();
+    EXPECT_TRUE(std::isfinite(energy) && std::isfinite(momentum)) << err.back();
+    // Measured: 2.1e-7 and 1.1e-7; a summary of the first frame against itself would give 0.
+    EXPECT_GT(energy, 0.0);
+    EXPECT_GT(momentum, 0.0);
+    EXPECT_LT(energy, 1e-6);
+    EXPECT_LT(momentum, 1e-6);
+    // The same run drawn as a picture measures the same frames.
+    Result drawn = Run("'" + path + "' --max-frames 20 --summary --picture '" + directory +
+                       "/orbit.png' --size 100x100");
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(Lines(drawn.err).back(), err.back());
+    // A particle at rest has neither energy nor angular momentum to compare with.
+    Result still = Run("'" + Write("particle 5 5 0 0 1\n") + "' --max-frames 3 --summary");
+    EXPECT_EQ(Lines(still.err).back(), "energy_error=nan angular_momentum_error=nan");
 }

@@ -1,11 +1,13 @@
 // astrelon-batch: runs the integrator headless on a scenario file and prints every frame's
 // predicted positions as CSV, for reproducible runs, validation and benchmarks; or, with
 // --picture, draws the run as the view does and writes the view's last picture as a PNG file.
+// SCENARIO - reads the scenario from standard input.
 #include "display/frame_drawing.h"
 #include "display/sprite_catalogue.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
+#include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
 #include "integrator/simulation_thread.h"
 #include "model/identifiers.h"
@@ -17,6 +19,7 @@
 #include "tools/batch/batch_picture.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +41,15 @@ const char* picturePath = nullptr;
 int viewWidth = PICTURE_DEFAULT_WIDTH;
 int viewHeight = PICTURE_DEFAULT_HEIGHT;
 int drawMode = DRAW_TRAIL;
+
+// --summary: energy and angular momentum at the run's first frame and at its last.
+bool summary = false;
+struct Conserved {
+    double energy;
+    double angularMomentum;
+};
+Conserved firstMeasured{NAN, NAN};
+Conserved lastMeasured{NAN, NAN};
 
 // The last frame drawn, kept until it is known whether it was the last one.
 long long pendingFrame = -1;
@@ -78,12 +90,44 @@ void PutScenarioPositions() {
     }
 }
 
+// With --summary, measures the frame just predicted when it is the run's first or its last: the
+// end test that follows every frame is made here too, as the readout's measurement makes it.
+void MeasureSummaryFrame(bool lastFrame) {
+    if (!summary || (framesDrawn != 0 && !lastFrame)) {
+        return;
+    }
+    lastMeasured = {FrameEnergy(SimulationSettings.SofteningTerm), FrameAngularMomentum()};
+    if (framesDrawn == 0) {
+        firstMeasured = lastMeasured;
+    }
+}
+
 // --max-frames ends the run as a stop requested while its last frame is drawn.
 void CountFrame() {
+    bool stop = maxFrames > 0 && framesDrawn + 1 >= maxFrames;
+    MeasureSummaryFrame(stop || SimulationSettings.Duration < CurrentTime);
     ++framesDrawn;
-    if (maxFrames > 0 && framesDrawn >= maxFrames) {
+    if (stop) {
         SimulationSettings.StopFlag = 1;
     }
+}
+
+// |X - X0| / |X0| as the summary prints it: "nan" when X0 is 0 or either is not a number.
+void PrintRelativeError(const char* name, double initial, double last) {
+    double error = std::fabs(last - initial) / std::fabs(initial);
+    if (initial == 0.0 || std::isnan(error)) {
+        std::fprintf(stderr, "%s=nan", name);
+    } else {
+        std::fprintf(stderr, "%s=%.3g", name, error);
+    }
+}
+
+void PrintSummary() {
+    PrintRelativeError("energy_error", firstMeasured.energy, lastMeasured.energy);
+    std::fputc(' ', stderr);
+    PrintRelativeError("angular_momentum_error", firstMeasured.angularMomentum,
+                       lastMeasured.angularMomentum);
+    std::fputc('\n', stderr);
 }
 
 void DrawBatchFrame() {
@@ -118,13 +162,37 @@ bool ReadCount(const char* text, long long& value) {
     return *text != '\0' && *end == '\0' && errno == 0 && value > 0;
 }
 
+const char* const USAGE =
+    "usage: astrelon-batch SCENARIO [--every K] [--max-frames N] [--summary]\n"
+    "       astrelon-batch SCENARIO --picture FILE.png [--size WxH] [--draw trail|animate]\n"
+    "                      [--max-frames N] [--summary]\n"
+    "       astrelon-batch --help | --version\n";
+
+const char* const HELP =
+    "Runs a scenario file without a window and prints every frame's positions as CSV on\n"
+    "standard output (frame,time,index,x,y,z), then the end positions; or draws the run into a\n"
+    "PNG picture. A SCENARIO of - reads the scenario from standard input.\n"
+    "\n"
+    "options:\n"
+    "  --every K              print every K-th frame and the last one (K a whole number > 0)\n"
+    "  --max-frames N         end the run after N frames\n"
+    "  --picture FILE.png     draw the run and write the view's last picture; no CSV\n"
+    "  --size WxH             the picture's view in pixels, each side 1 to 4096 (800x550)\n"
+    "  --draw trail|animate   keep every path (trail, the default) or only the last pictures\n"
+    "  --summary              at the end, print the relative errors of the energy and of the\n"
+    "                         angular momentum between the first frame and the last on\n"
+    "                         standard error: energy_error=E angular_momentum_error=L\n"
+    "  --help                 print this help on standard output and exit\n"
+    "  --version              print the program's version and exit\n"
+    "\n"
+    "exit status:\n"
+    "  0  the run ended and its output is written\n"
+    "  2  bad usage, a scenario that cannot be read or holds a fault, or a picture that\n"
+    "     cannot be written\n"
+    "  3  a block of memory could not be had\n";
+
 int Usage(const char* message) {
-    std::fprintf(stderr,
-                 "astrelon-batch: %s\nusage: astrelon-batch SCENARIO [--every K] "
-                 "[--max-frames N]\n"
-                 "       astrelon-batch SCENARIO --picture FILE.png [--size WxH] "
-                 "[--draw trail|animate] [--max-frames N]\n",
-                 message);
+    std::fprintf(stderr, "astrelon-batch: %s\n%s", message, USAGE);
     return EXIT_USAGE;
 }
 
@@ -135,7 +203,20 @@ int main(int argc, char** argv) {
     bool sizeOrDrawGiven = false;
     for (int k = 1; k < argc; ++k) {
         std::string_view option = argv[k];
-        if (option == "--every" || option == "--max-frames") {
+        if (option == "--help") {
+            std::printf("%s\n%s", USAGE, HELP);
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("astrelon-batch %s\n", ASTRELON_VERSION);
+            return 0;
+        }
+    }
+    for (int k = 1; k < argc; ++k) {
+        std::string_view option = argv[k];
+        if (option == "--summary") {
+            summary = true;
+        } else if (option == "--every" || option == "--max-frames") {
             long long& target = argv[k][2] == 'e' ? printEvery : maxFrames;
             if (k + 1 >= argc || !ReadCount(argv[k + 1], target)) {
                 return Usage("--every and --max-frames take a whole number above 0");
@@ -160,7 +241,7 @@ int main(int argc, char** argv) {
             }
             sizeOrDrawGiven = true;
             ++k;
-        } else if (path == nullptr && argv[k][0] != '-') {
+        } else if (path == nullptr && (argv[k][0] != '-' || option == "-")) {
             path = argv[k];
         } else {
             return Usage((std::string("unexpected argument '") + argv[k] + "'").c_str());
@@ -174,7 +255,10 @@ int main(int argc, char** argv) {
     }
     RegisterProgramResources(); // the pictures' names
     std::string error;
-    if (!ReadScenario(path, scenario, error)) {
+    bool read = std::string_view(path) == "-"
+                    ? ReadScenarioStream(stdin, "<stdin>", scenario, error)
+                    : ReadScenario(path, scenario, error);
+    if (!read) {
         std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
         return EXIT_USAGE;
     }
@@ -210,6 +294,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "cycles=%lld frames=%lld current_time=%.17g\n", CycleCount, framesDrawn,
                  CurrentTime);
+    if (summary) {
+        PrintSummary();
+    }
     int status = 0;
     if (picturePath != nullptr && !WritePictureAndClose(picturePath, error)) {
         std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
