@@ -30,6 +30,7 @@ packages=(
     weston
     desktop-file-utils
     shared-mime-info
+    parallel
 )
 
 missing=()
