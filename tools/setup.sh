@@ -35,6 +35,7 @@ packages=(
     appstream
     groff-base
     man-db
+    parallel
 )
 
 missing=()
