@@ -12,6 +12,7 @@
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
 #include "tests/integrator/integrator_fixture.h"
+#include "tests/support/thread_exit.h"
 #include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -154,20 +155,6 @@ TEST_F(FramePacing, FramesKeepTheirDueTimesAndALateFrameDoesNotCatchUp) {
         EXPECT_EQ(framesDrawn, 20) << c.name;
     }
 }
-
-namespace {
-
-DWORD ExitCode(HANDLE thread) {
-    DWORD code = 0;
-    GetExitCodeThread(thread, &code);
-    return code;
-}
-
-bool Ended(HANDLE thread) {
-    return ExitCode(thread) != STILL_ACTIVE;
-}
-
-} // namespace
 
 // At one frame per second the thread waits about a second for its second frame; each of these
 // must act well within the 100 ms in which Terminate expects a run to end by itself.

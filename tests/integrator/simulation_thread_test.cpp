@@ -10,6 +10,7 @@
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
 #include "tests/integrator/integrator_fixture.h"
+#include "tests/support/thread_exit.h"
 #include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,6 @@ void CountFrame() {
 }
 void CountWriteBack() {
     writeBacks.fetch_add(1);
-}
-
-DWORD ExitCode(HANDLE thread) {
-    DWORD code = 0;
-    GetExitCodeThread(thread, &code);
-    return code;
-}
-
-bool Ended(HANDLE thread) {
-    return ExitCode(thread) != STILL_ACTIVE;
 }
 
 class SimulationThread : public IntegratorTest {
