@@ -29,8 +29,9 @@ bool ThreadWaitsForParticles() {
 }
 
 bool AskToTerminate(HWND owner, const std::string& path) {
+    // The path on a line of its own: a box breaks long lines at its slashes.
     std::string question =
-        "Particles have been placed. Terminate the simulation and open \"" + path + "\"?";
+        "Particles have been placed. Terminate the simulation and open this scenario?\n\n" + path;
     return MessageBoxA(owner, question.c_str(), OPEN_SCENARIO_CAPTION,
                        MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
