@@ -44,7 +44,8 @@ done
 # A display of our own: Xvfb picks a free number and writes it to the descriptor.
 screen=1024x768x24
 [ "$mode" = hidpi ] && screen=2048x1536x24
-Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# No reset when the last client leaves: the program is started again right after File Exit.
+Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
