@@ -139,3 +139,17 @@ int ReferenceRun::Advance() {
     c.dt = Step(g, r, stepFactor);
     return i;
 }
+
+void ReferenceRun::PredictFrame(double time, std::vector<double>& positions) const {
+    positions.resize(3 * particles.size());
+    for (size_t j = 0; j < particles.size(); ++j) {
+        const ReferenceParticle& c = particles[j];
+        double s = time - c.t0;
+        for (int k = 0; k < 3; ++k) {
+            double a = ((c.t0 - c.t1) + (c.t0 - c.t2)) * c.d3[k] + c.d2[k];
+            positions[3 * j + k] =
+                ((((c.d3[k] * s * 0.05 + a / 12) * s + c.sdot[k]) * s + c.h[k]) * s + c.v[k]) * s +
+                c.x[k];
+        }
+    }
+}

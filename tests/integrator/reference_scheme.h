@@ -19,4 +19,7 @@ struct ReferenceRun {
     void Initialise();
     // One cycle; returns the index advanced (the test keeps to runs where one is always due).
     int Advance();
+    // Every particle's position at `time` along its fifth-order polynomial, as a frame shows it:
+    // x, y, z of particle 0, then of particle 1, and so on.
+    void PredictFrame(double time, std::vector<double>& positions) const;
 };
