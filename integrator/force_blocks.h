@@ -61,6 +61,34 @@ __attribute__((always_inline)) inline void LeaveOutChosen(int chosen, int first,
     }
 }
 
+// Forms a block of `count` particles as pieces of constant lengths, so that each becomes vector
+// code: a full block at once, a shorter last block as pieces of 8, 4, 2 and 1. formPiece(at,
+// length) forms the block's particles at .. at + length - 1.
+template <typename FormPiece>
+__attribute__((always_inline)) inline void FormInPieces(int count, FormPiece formPiece) {
+    static_assert(FORCE_BLOCK == 16, "the pieces of a short block add up to at most 15");
+    if (count == FORCE_BLOCK) {
+        formPiece(0, FORCE_BLOCK);
+        return;
+    }
+    int at = 0;
+    if ((count & 8) != 0) {
+        formPiece(at, 8);
+        at += 8;
+    }
+    if ((count & 4) != 0) {
+        formPiece(at, 4);
+        at += 4;
+    }
+    if ((count & 2) != 0) {
+        formPiece(at, 2);
+        at += 2;
+    }
+    if ((count & 1) != 0) {
+        formPiece(at, 1);
+    }
+}
+
 // Adds a block's terms to g in index order, calling alongside(k) for each particle k of the block
 // first: one scalar loop for both, so that what a pass stores of a particle shares its loop step.
 template <typename Alongside>

@@ -8,12 +8,13 @@
 
 namespace {
 
-// Pair terms of particles first .. first + count - 1 at their snapshot positions.
+// Pair terms of the particles at .. at + count - 1 of the block starting at `first`, at their
+// snapshot positions.
 __attribute__((always_inline)) inline void
-TermBlock(const double* __restrict px, const double* __restrict py, const double* __restrict pz,
-          const double* __restrict mass, int first, int count, double cx, double cy, double cz,
-          double softening, BlockValues& terms) {
-    for (int k = 0; k < count; ++k) {
+TermPiece(const double* __restrict px, const double* __restrict py, const double* __restrict pz,
+          const double* __restrict mass, int first, int at, int count, double cx, double cy,
+          double cz, double softening, BlockValues& terms) {
+    for (int k = at; k < at + count; ++k) {
         int j = first + k;
         PairTerm(px[j], py[j], pz[j], cx, cy, cz, mass[j], softening, terms.x[k], terms.y[k],
                  terms.z[k]);
@@ -39,7 +40,11 @@ void SumForceOnParticle(int chosen, double softening, double force[3]) {
     RunBlocksOneBehind(
         n,
         [&](int first, int count, int slot) __attribute__((always_inline)) {
-            TermBlock(px, py, pz, mass, first, count, cx, cy, cz, softening, terms[slot]);
+            FormInPieces(
+                count, [&](int at, int length) __attribute__((always_inline)) {
+                    TermPiece(px, py, pz, mass, first, at, length, cx, cy, cz, softening,
+                              terms[slot]);
+                });
             LeaveOutChosen(chosen, first, count, terms[slot]);
         },
         [&](int /*first*/, int count, int slot)

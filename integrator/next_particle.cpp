@@ -8,6 +8,24 @@
 
 namespace {
 constexpr int SELECT_LANES = 16;
+
+// One strict < scan in index order, for fewer particles than the lanes: setting up and merging
+// the lanes would cost more than the scan itself.
+inline int SelectAmongFew(const double* __restrict time0, const double* __restrict step, int n,
+                          double* nextTime) {
+    int chosen = -1;
+    double earliest = NEXT_TIME_LIMIT;
+    for (int j = 0; j < n; ++j) {
+        double next = time0[j] + step[j];
+        if (next < earliest) {
+            chosen = j;
+            earliest = next;
+        }
+    }
+    *nextTime = earliest;
+    return chosen;
+}
+
 } // namespace
 
 // The scan runs in SELECT_LANES interleaved lanes, each keeping its earliest time and the first
@@ -19,6 +37,9 @@ int SelectNextParticle(double* nextTime) {
     const double* __restrict time0 = IntegratorState.Time0;
     const double* __restrict step = IntegratorState.StepSize;
     int n = ParticleCount;
+    if (n < SELECT_LANES) {
+        return SelectAmongFew(time0, step, n, nextTime);
+    }
     double laneTime[SELECT_LANES];
     long long laneIndex[SELECT_LANES]; // as wide as the times, so that both share the lanes
     for (int l = 0; l < SELECT_LANES; ++l) {

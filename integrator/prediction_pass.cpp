@@ -35,12 +35,13 @@ PassArrays ArraysOfThisRun() {
             st.SixthForceDotY, st.SixthForceDotZ, st.Time0,      st.Mass};
 }
 
-// Predicts particles first .. first + count - 1 to `time` and forms their pair terms with the
-// chosen particle at (cx, cy, cz). With count a constant the loop becomes vector code.
+// Predicts the particles at .. at + count - 1 of the block starting at `first` to `time` and forms
+// their pair terms with the chosen particle at (cx, cy, cz). With count a constant the loop
+// becomes vector code.
 __attribute__((always_inline)) inline void
-PredictBlock(const PassArrays& a, int first, int count, double time, double cx, double cy,
+PredictPiece(const PassArrays& a, int first, int at, int count, double time, double cx, double cy,
              double cz, double softening, BlockValues& predicted, BlockValues& terms) {
-    for (int k = 0; k < count; ++k) {
+    for (int k = at; k < at + count; ++k) {
         int j = first + k;
         double s = time - a.t0[j];
         predicted.x[k] = ((a.sx[j] * s + a.hx[j]) * s + a.vx[j]) * s + a.x[j];
@@ -88,8 +89,11 @@ void PredictOthersAndSumForce(int chosen, double time, double softening, double 
     RunBlocksOneBehind(
         n,
         [&](int first, int count, int slot) __attribute__((always_inline)) {
-            PredictBlock(arrays, first, count, time, cx, cy, cz, softening, predicted[slot],
-                         terms[slot]);
+            FormInPieces(
+                count, [&](int at, int length) __attribute__((always_inline)) {
+                    PredictPiece(arrays, first, at, length, time, cx, cy, cz, softening,
+                                 predicted[slot], terms[slot]);
+                });
             LeaveOutChosen(chosen, first, count, terms[slot], &predicted[slot], cx, cy, cz);
         },
         [&](int first, int count, int slot) __attribute__((always_inline)) {
