@@ -22,7 +22,8 @@ __attribute__((always_inline)) inline void StoreAxes(double* const arrays[3], in
 
 // The snapshot's position of particle i, each element loaded whole.
 __attribute__((always_inline)) inline AxisVector ReadSnapshotAxes(int i) {
-    return AxisVector{ReadSnapshotValue(DisplaySnapshot.x, i), ReadSnapshotValue(DisplaySnapshot.y, i),
+    return AxisVector{ReadSnapshotValue(DisplaySnapshot.x, i),
+                      ReadSnapshotValue(DisplaySnapshot.y, i),
                       ReadSnapshotValue(DisplaySnapshot.z, i), 0.0};
 }
 

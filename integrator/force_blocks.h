@@ -18,6 +18,15 @@ struct BlockValues {
     double z[FORCE_BLOCK];
 };
 
+// f for a pair at squared distance `squared`, with whether the pair counts (PairCounts).
+__attribute__((always_inline)) inline double PairFactor(double squared, double mass,
+                                                        double softening, bool& counts) {
+    double q = 1.0 / (squared + softening);
+    double f = (mass * q) * std::sqrt(q);
+    counts = PairCounts(q, f);
+    return f;
+}
+
 // f d for the pair (chosen, j) with j's position (px, py, pz); -0.0 when the pair does not count.
 // x + (-0.0) is x for every x, so such a term leaves the sum exactly as if it were skipped.
 __attribute__((always_inline)) inline void PairTerm(double px, double py, double pz, double cx,
@@ -27,9 +36,8 @@ __attribute__((always_inline)) inline void PairTerm(double px, double py, double
     double dx = px - cx;
     double dy = py - cy;
     double dz = pz - cz;
-    double q = 1.0 / (((dx * dx + dy * dy) + dz * dz) + softening);
-    double f = (mass * q) * std::sqrt(q);
-    bool counts = PairCounts(q, f);
+    bool counts;
+    double f = PairFactor((dx * dx + dy * dy) + dz * dz, mass, softening, counts);
     // Products first, then the choice: a select of two values needs no branch in vector code.
     double fx = f * dx;
     double fy = f * dy;
@@ -37,6 +45,22 @@ __attribute__((always_inline)) inline void PairTerm(double px, double py, double
     tx = counts ? fx : -0.0;
     ty = counts ? fy : -0.0;
     tz = counts ? fz : -0.0;
+}
+
+// The same term in a planar run (PlanarRun), where both z are +0: dz is +0, and dz * dz would add
+// +0 to a sum of squares that is never -0, which leaves it as it is; the z term would be +0 or
+// -0, which leaves the z sum at +0. So x and y alone give the same bits.
+__attribute__((always_inline)) inline void PlanarPairTerm(double px, double py, double cx,
+                                                          double cy, double mass, double softening,
+                                                          double& tx, double& ty) {
+    double dx = px - cx;
+    double dy = py - cy;
+    bool counts;
+    double f = PairFactor(dx * dx + dy * dy, mass, softening, counts);
+    double fx = f * dx;
+    double fy = f * dy;
+    tx = counts ? fx : -0.0;
+    ty = counts ? fy : -0.0;
 }
 
 // The chosen particle's own term, when it lies in the block starting at `first`, becomes -0.0.
@@ -91,7 +115,8 @@ __attribute__((always_inline)) inline void FormInPieces(int count, FormPiece for
 
 // Adds a block's terms to g in index order, calling alongside(k) for each particle k of the block
 // first: one scalar loop for both, so that what a pass stores of a particle shares its loop step.
-template <typename Alongside>
+// A planar pass adds x and y only: its z sum stays +0.
+template <bool Planar = false, typename Alongside>
 __attribute__((always_inline)) inline void AddTerms(const BlockValues& terms, int count,
                                                     double g[3], Alongside alongside) {
     double gx = g[0];
@@ -101,7 +126,9 @@ __attribute__((always_inline)) inline void AddTerms(const BlockValues& terms, in
         alongside(k);
         gx += terms.x[k];
         gy += terms.y[k];
-        gz += terms.z[k];
+        if (!Planar) {
+            gz += terms.z[k];
+        }
     }
     g[0] = gx;
     g[1] = gy;

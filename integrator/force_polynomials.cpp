@@ -150,6 +150,7 @@ void StoreFirstStepsAndDifferences() {
 } // namespace
 
 void InitialiseForcePolynomials() {
+    PlanarRun = false;
     if (SimulationSettings.StopFlag != 0) {
         return;
     }
@@ -162,4 +163,5 @@ void InitialiseForcePolynomials() {
         return;
     }
     StoreFirstStepsAndDifferences();
+    PlanarRun = AllZValuesPositiveZero();
 }

@@ -1,7 +1,11 @@
 // The run's working arrays and scalars.
 #include "integrator/integrator_state.h"
 
+#include "integrator/display_snapshot.h"
 #include "model/memory_blocks.h"
+
+#include <bit>
+#include <cstdint>
 
 IntegratorStateRecord IntegratorState{};
 int ParticleCount = 0;
@@ -10,6 +14,7 @@ double OutputTime = 0.0;
 int CurrentParticle = -1;
 double NewForce[3] = {0.0, 0.0, 0.0};
 long long CycleCount = 0;
+bool PlanarRun = false;
 
 namespace {
 using ArrayField = double* IntegratorStateRecord::*;
@@ -46,4 +51,24 @@ void FreeWorkingArrays() {
             IntegratorState.*field = nullptr;
         }
     }
+}
+
+bool AllZValuesPositiveZero() {
+    const IntegratorStateRecord& st = IntegratorState;
+    if (DisplaySnapshot.z == nullptr) {
+        return ParticleCount == 0;
+    }
+    const double* arrays[] = {st.PosZ,   st.VelZ,   st.HalfForceZ, st.SixthForceDotZ,
+                              st.Diff1Z, st.Diff2Z, st.Diff3Z};
+    for (int j = 0; j < ParticleCount; ++j) {
+        for (const double* array : arrays) {
+            if (std::bit_cast<std::uint64_t>(array[j]) != 0) {
+                return false;
+            }
+        }
+        if (std::bit_cast<std::uint64_t>(ReadSnapshotValue(DisplaySnapshot.z, j)) != 0) {
+            return false;
+        }
+    }
+    return true;
 }

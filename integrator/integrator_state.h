@@ -76,6 +76,17 @@ extern int CurrentParticle;
 extern double NewForce[3];
 // Cycles that advanced a particle in this run.
 extern long long CycleCount;
+// Set when every z value of the run is +0: positions, velocities, the force polynomial and the
+// snapshot. Placed particles lie in the plane z = 0, and the formulas keep every z value of such
+// a run at +0 (their z terms are +0 or -0, which leave each sum as it is), so the prediction pass
+// may leave the z axis out and get the same bits. Set after the force polynomials are initialised;
+// cleared by a frame whose prediction leaves a z value other than +0 (an output time so far off
+// that a zero term times the interval is not a number).
+extern bool PlanarRun;
+
+// Whether every z value of the run's arrays and of the snapshot is +0, to the bit (false while
+// there is no snapshot to look at).
+bool AllZValuesPositiveZero();
 
 // Allocates the thirty arrays for `count` particles, zero-filled, in the order of the record.
 void AllocWorkingArrays(int count);

@@ -36,8 +36,9 @@ PassArrays ArraysOfThisRun() {
 }
 
 // Predicts the particles at .. at + count - 1 of the block starting at `first` to `time` and forms
-// their pair terms with the chosen particle at (cx, cy, cz). With count a constant the loop
-// becomes vector code.
+// their pair terms with the chosen particle at (cx, cy, cz); a planar pass leaves z out. With
+// count a constant the loop becomes vector code.
+template <bool Planar>
 __attribute__((always_inline)) inline void
 PredictPiece(const PassArrays& a, int first, int at, int count, double time, double cx, double cy,
              double cz, double softening, BlockValues& predicted, BlockValues& terms) {
@@ -46,9 +47,14 @@ PredictPiece(const PassArrays& a, int first, int at, int count, double time, dou
         double s = time - a.t0[j];
         predicted.x[k] = ((a.sx[j] * s + a.hx[j]) * s + a.vx[j]) * s + a.x[j];
         predicted.y[k] = ((a.sy[j] * s + a.hy[j]) * s + a.vy[j]) * s + a.y[j];
-        predicted.z[k] = ((a.sz[j] * s + a.hz[j]) * s + a.vz[j]) * s + a.z[j];
-        PairTerm(predicted.x[k], predicted.y[k], predicted.z[k], cx, cy, cz, a.mass[j], softening,
-                 terms.x[k], terms.y[k], terms.z[k]);
+        if (Planar) {
+            PlanarPairTerm(predicted.x[k], predicted.y[k], cx, cy, a.mass[j], softening, terms.x[k],
+                           terms.y[k]);
+        } else {
+            predicted.z[k] = ((a.sz[j] * s + a.hz[j]) * s + a.vz[j]) * s + a.z[j];
+            PairTerm(predicted.x[k], predicted.y[k], predicted.z[k], cx, cy, cz, a.mass[j],
+                     softening, terms.x[k], terms.y[k], terms.z[k]);
+        }
     }
 }
 
@@ -61,22 +67,25 @@ struct SnapshotArrays {
 };
 
 // Publishes a block's predictions, one whole snapshot element at a time, and adds its terms in
-// index order: the three stores and the three adds of a particle share its loads and its loop step.
+// index order: the stores and the adds of a particle share its loads and its loop step. A planar
+// pass leaves the snapshot's z at the +0 it holds.
+template <bool Planar>
 __attribute__((always_inline)) inline void
 StoreBlockAndAddTerms(const SnapshotArrays& out, const BlockValues& predicted,
                       const BlockValues& terms, int first, int count, double g[3]) {
-    AddTerms(
+    AddTerms<Planar>(
         terms, count, g, [&](int k) __attribute__((always_inline)) {
             StoreSnapshotValue(out.x, first + k, predicted.x[k]);
             StoreSnapshotValue(out.y, first + k, predicted.y[k]);
-            StoreSnapshotValue(out.z, first + k, predicted.z[k]);
+            if (!Planar) {
+                StoreSnapshotValue(out.z, first + k, predicted.z[k]);
+            }
         });
 }
 
-} // namespace
-
-VECTOR_CLONES
-void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3]) {
+template <bool Planar>
+__attribute__((always_inline)) inline void PredictAndSum(int chosen, double time, double softening,
+                                                         double force[3]) {
     PassArrays arrays = ArraysOfThisRun();
     SnapshotArrays out = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
     int n = ParticleCount;
@@ -91,15 +100,26 @@ void PredictOthersAndSumForce(int chosen, double time, double softening, double 
         [&](int first, int count, int slot) __attribute__((always_inline)) {
             FormInPieces(
                 count, [&](int at, int length) __attribute__((always_inline)) {
-                    PredictPiece(arrays, first, at, length, time, cx, cy, cz, softening,
-                                 predicted[slot], terms[slot]);
+                    PredictPiece<Planar>(arrays, first, at, length, time, cx, cy, cz, softening,
+                                         predicted[slot], terms[slot]);
                 });
             LeaveOutChosen(chosen, first, count, terms[slot], &predicted[slot], cx, cy, cz);
         },
         [&](int first, int count, int slot) __attribute__((always_inline)) {
-            StoreBlockAndAddTerms(out, predicted[slot], terms[slot], first, count, g);
+            StoreBlockAndAddTerms<Planar>(out, predicted[slot], terms[slot], first, count, g);
         });
     force[0] = g[0];
     force[1] = g[1];
     force[2] = g[2];
+}
+
+} // namespace
+
+VECTOR_CLONES
+void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3]) {
+    if (PlanarRun) {
+        PredictAndSum<true>(chosen, time, softening, force);
+    } else {
+        PredictAndSum<false>(chosen, time, softening, force);
+    }
 }

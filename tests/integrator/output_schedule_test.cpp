@@ -10,6 +10,7 @@
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "tests/integrator/integrator_fixture.h"
+#include "tests/integrator/reference_scheme.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,107 @@ TEST_F(OutputSchedule, DurationAndIntervalDecideTheFramesAndTheEnd) {
         }
         FreeDisplaySnapshot();
         FreeParticleList();
+    }
+}
+
+// What a whole run drew, frame by frame, and the particles it loaded.
+std::vector<std::vector<double>> drawnFrames;
+ReferenceRun loaded;
+
+void CopyDrawnFrame() {
+    PredictFrame();
+    std::vector<double> positions;
+    for (int j = 0; j < ParticleCount; ++j) {
+        for (int axis = 0; axis < 3; ++axis) {
+            positions.push_back(SnapshotPosition(j, axis));
+        }
+    }
+    drawnFrames.push_back(positions);
+}
+
+// Lifts the loaded particles out of the plane z = 0, for runs through the passes' general path.
+bool liftOutOfPlane = false;
+
+void KeepLoadedParticles() {
+    const IntegratorStateRecord& s = IntegratorState;
+    loaded.particles.clear();
+    for (int j = 0; j < ParticleCount; ++j) {
+        if (liftOutOfPlane) {
+            s.PosZ[j] = 7.0 * (j % 4) - 10.5;
+            s.VelZ[j] = 1.5 * (j % 3) - 1.5;
+        }
+        ReferenceParticle p;
+        p.x = {s.PosX[j], s.PosY[j], s.PosZ[j]};
+        p.v = {s.VelX[j], s.VelY[j], s.VelZ[j]};
+        p.h = p.sdot = p.d1 = p.d2 = p.d3 = p.p = {0, 0, 0};
+        p.m = s.Mass[j];
+        loaded.particles.push_back(p);
+    }
+}
+
+// Sizes around the force passes' blocks of 16 and the pieces of 8, 4, 2 and 1 of a short block,
+// and around the selection's 16 lanes; in the plane, where the passes leave z out, and out of it.
+TEST_F(OutputSchedule, EveryFrameOfRunsOfManySizesHasThePlainReferencesBits) {
+    for (int run = 0; run < 18; ++run) {
+        int n = std::vector<int>{2, 3, 9, 10, 15, 16, 17, 31, 40}[run % 9];
+        liftOutOfPlane = run >= 9;
+        SCOPED_TRACE(testing::Message()
+                     << n << (liftOutOfPlane ? " particles in space" : " particles in the plane"));
+        RestoreDefaultSettings();
+        drawnFrames.clear();
+        PlaceScatteredParticles(n);
+        SimulationSettings.ParticleTarget = n;
+        SimulationSettings.Duration = 0.05;
+        RunHooks.drawFrame = CopyDrawnFrame;
+        RunHooks.particlesLoaded = KeepLoadedParticles;
+        RunIntegration();
+        ReferenceRun reference = loaded;
+        reference.Initialise();
+        std::vector<double> expected;
+        double outputTime = 0.0;
+        size_t frame = 0;
+        long long cycles = 0;
+        for (;; ++frame) {
+            reference.PredictFrame(outputTime, expected);
+            ASSERT_LT(frame, drawnFrames.size());
+            for (size_t k = 0; k < expected.size(); ++k) {
+                ASSERT_EQ(Bits(drawnFrames[frame][k]), Bits(expected[k]))
+                    << "frame " << frame << ", particle " << k / 3 << ", axis " << k % 3;
+            }
+            if (SimulationSettings.Duration < reference.currentTime) {
+                break;
+            }
+            outputTime = outputTime + SimulationSettings.OutputInterval;
+            while (!(outputTime <= reference.currentTime)) {
+                reference.Advance();
+                ++cycles;
+            }
+        }
+        EXPECT_EQ(drawnFrames.size(), frame + 1);
+        EXPECT_EQ(CycleCount, cycles);
+        EXPECT_GT(cycles, 2 * n); // every particle advanced more than once
+        EXPECT_EQ(PlanarRun, !liftOutOfPlane);
+        FreeDisplaySnapshot();
+        FreeParticleList();
+    }
+    liftOutOfPlane = false;
+}
+
+// A frame at an infinite output time leaves z values that are not numbers in the snapshot. The
+// passes then take the general path again, whose predictions put +0 back, as the view and the
+// run's end expect.
+TEST_F(OutputSchedule, FrameThatLeavesTheSnapshotOutOfThePlaneEndsThePlanarPasses) {
+    PlaceScatteredParticles(5);
+    PrepareRun();
+    ASSERT_TRUE(PlanarRun);
+    OutputTime = -INFINITY;
+    ASSERT_TRUE(PredictFrame());
+    EXPECT_TRUE(std::isnan(SnapshotPosition(0, 2)));
+    EXPECT_FALSE(PlanarRun);
+    ASSERT_TRUE(AdvanceOneParticle());
+    EXPECT_EQ(Bits(NewForce[2]), Bits(0.0));
+    for (int j = 0; j < ParticleCount; ++j) {
+        EXPECT_EQ(Bits(SnapshotPosition(j, 2)), Bits(0.0)) << j;
     }
 }
 
