@@ -14,7 +14,7 @@ The rules:
             also model; resources platform, the program's identifiers (model/identifiers.h) and
             resources; display anything below it but never
             shell; among the program, tools and benchmarks only shell includes shell; no folder
-            of the program includes tests, tools or bench;
+            of the program includes tests, tools or bench (benchmarks may include tools);
   internals platform/core/ and platform/backend/ are included from outside platform/ only by
             tests/platform/ and bench/platform_bench.cpp.
 """
@@ -39,10 +39,11 @@ PROGRAM_MAY_INCLUDE = {
     "display": {"platform", "model", "integrator", "resources", "display"},
     "shell": {"platform", "model", "integrator", "resources", "display", "shell"},
 }
-# Tools and benchmarks stand beside the program: anything of it but the shell.
+# Tools and benchmarks stand beside the program: anything of it but the shell; a benchmark may
+# also measure a tool's own code.
 BESIDE_MAY_INCLUDE = {
     "tools": {"platform", "model", "integrator", "resources", "display", "tools"},
-    "bench": {"platform", "model", "integrator", "resources", "display", "bench"},
+    "bench": {"platform", "model", "integrator", "resources", "display", "tools", "bench"},
 }
 KNOWN_FOLDERS = set(SCANNED_FOLDERS)
 
@@ -137,6 +138,7 @@ KEPT = [
     ("tests/platform/kept_test.cpp", '#include "platform/core/device_context.h"'),
     ("bench/platform_bench.cpp", '#include "platform/backend/presentation.h"'),
     ("tools/batch/kept.cpp", '#include "integrator/simulation.h"'),
+    ("bench/kept_bench.cpp", '#include "tools/batch/csv_rows.h"'),
 ]
 
 

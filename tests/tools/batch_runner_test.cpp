@@ -54,9 +54,11 @@ class BatchRunner : public ::testing::Test {
         std::ofstream(path) << text;
         return path;
     }
-    // `pipeFrom`: a command whose output the runner reads on its standard input.
-    Result Run(const std::string& arguments, const std::string& pipeFrom = "") {
-        std::string out = directory + "/out";
+    // `pipeFrom`: a command whose output the runner reads on its standard input; `outputTo`: the
+    // file its standard output goes to instead of one that is read back.
+    Result Run(const std::string& arguments, const std::string& pipeFrom = "",
+               const std::string& outputTo = "") {
+        std::string out = outputTo.empty() ? directory + "/out" : outputTo;
         std::string err = directory + "/err";
         // With no display of any kind and no window system named: the runner needs none.
         std::string command =
@@ -64,7 +66,8 @@ class BatchRunner : public ::testing::Test {
             std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
             ASTRELON_BATCH_PROGRAM + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
         int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, outputTo.empty() ? ReadAll(out) : "",
+                ReadAll(err)};
     }
     std::string directory;
 };
@@ -396,4 +399,26 @@ TEST_F(BatchRunner, SummaryGivesSmallErrorsAndLeavesTheFramesUnchanged) {
     // A particle at rest has neither energy nor angular momentum to compare with.
     Result still = Run("'" + Write("particle 5 5 0 0 1\n") + "' --max-frames 3 --summary");
     EXPECT_EQ(Lines(still.err).back(), "energy_error=nan angular_momentum_error=nan");
+}
+
+// A full disk: the frames (a few rows or many blocks of them), the help and the version each end
+// with the error on standard error and status 2, and a long run ends at its first lost block.
+TEST_F(BatchRunner, StandardOutputThatCannotBeWrittenExitsWithStatusTwo) {
+    std::string scenario = "'" + Write(ORBIT) + "'";
+    const std::string arguments[] = {
+        scenario + " --max-frames 3",
+        scenario + " --max-frames 100000",
+        scenario + " --max-frames 3 --summary",
+        "--help",
+        "--version",
+    };
+    for (const std::string& a : arguments) {
+        SCOPED_TRACE(a);
+        Result r = Run(a, "", "/dev/full");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "astrelon-batch: cannot write standard output: No space left on device\n");
+    }
+    // The same runs to a file that takes them succeed.
+    EXPECT_EQ(Run(scenario + " --max-frames 3").status, 0);
+    EXPECT_EQ(Run("--version").status, 0);
 }

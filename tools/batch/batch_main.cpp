@@ -17,6 +17,8 @@
 #include "model/simulation_settings.h"
 #include "resources/program_resources.h"
 #include "tools/batch/batch_picture.h"
+#include "tools/batch/csv_output.h"
+#include "tools/batch/csv_rows.h"
 
 #include <cerrno>
 #include <cmath>
@@ -51,15 +53,19 @@ struct Conserved {
 Conserved firstMeasured{NAN, NAN};
 Conserved lastMeasured{NAN, NAN};
 
+// The CSV on standard output.
+CsvOutputRecord csvOutput;
+
 // The last frame drawn, kept until it is known whether it was the last one.
 long long pendingFrame = -1;
 double pendingTime = 0.0;
 std::vector<double> pendingPositions;
 
-void PrintRows(const char* label, double time, const double* positions) {
-    for (int j = 0; j < ParticleCount; ++j) {
-        std::printf("%s,%.17g,%d,%.17g,%.17g,%.17g\n", label, time, j, positions[3 * j],
-                    positions[3 * j + 1], positions[3 * j + 2]);
+// Rows that cannot be written end the run: the rest would be lost as well.
+void PrintRows(std::string_view label, double time, const double* positions) {
+    WriteCsvFrame(csvOutput, label, time, positions, ParticleCount);
+    if (csvOutput.error != 0) {
+        SimulationSettings.StopFlag = 1;
     }
 }
 
@@ -74,8 +80,10 @@ void CopySnapshot(std::vector<double>& positions) {
 
 void PrintPendingFrame() {
     if (pendingFrame >= 0) {
-        std::string label = std::to_string(pendingFrame);
-        PrintRows(label.c_str(), pendingTime, pendingPositions.data());
+        char label[CSV_LABEL_MAX];
+        char* end = AppendFrameLabel(label, pendingFrame);
+        PrintRows(std::string_view(label, static_cast<size_t>(end - label)), pendingTime,
+                  pendingPositions.data());
         pendingFrame = -1;
     }
 }
@@ -187,13 +195,28 @@ const char* const HELP =
     "\n"
     "exit status:\n"
     "  0  the run ended and its output is written\n"
-    "  2  bad usage, a scenario that cannot be read or holds a fault, or a picture that\n"
-    "     cannot be written\n"
+    "  2  bad usage, a scenario that cannot be read or holds a fault, or a picture or the\n"
+    "     standard output that cannot be written\n"
     "  3  a block of memory could not be had\n";
 
 int Usage(const char* message) {
     std::fprintf(stderr, "astrelon-batch: %s\n%s", message, USAGE);
     return EXIT_USAGE;
+}
+
+int OutputFault(int error) {
+    std::fprintf(stderr, "astrelon-batch: cannot write standard output: %s\n",
+                 std::strerror(error));
+    return EXIT_USAGE;
+}
+
+// The help and the version: written, or the status of a fault.
+int FinishTextOutput() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return OutputFault(errno != 0 ? errno : EIO);
+    }
+    return 0;
 }
 
 } // namespace
@@ -205,11 +228,11 @@ int main(int argc, char** argv) {
         std::string_view option = argv[k];
         if (option == "--help") {
             std::printf("%s\n%s", USAGE, HELP);
-            return 0;
+            return FinishTextOutput();
         }
         if (option == "--version") {
             std::printf("astrelon-batch %s\n", ASTRELON_VERSION);
-            return 0;
+            return FinishTextOutput();
         }
     }
     for (int k = 1; k < argc; ++k) {
@@ -269,8 +292,9 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
 
-    static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    // The CSV goes out in csvOutput's blocks, each in one write.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    OpenCsvOutput(csvOutput, stdout);
     // A run reads four of them; the particle target is the file's particle count, and the two
     // scales apply only to placing by hand.
     ApplyScenarioSettings(scenario);
@@ -288,10 +312,14 @@ int main(int argc, char** argv) {
     } else {
         RunHooks.drawFrame = DrawBatchFrame;
         RunHooks.writeBackPositions = PrintEndRows;
-        std::printf("frame,time,index,x,y,z\n");
+        WriteCsvText(csvOutput, "frame,time,index,x,y,z\n");
     }
     SimulationThreadStart(nullptr);
-    std::fflush(stdout);
+    if (!FlushCsvOutput(csvOutput)) {
+        FreeDisplaySnapshot();
+        FreeParticleList();
+        return OutputFault(csvOutput.error);
+    }
     std::fprintf(stderr, "cycles=%lld frames=%lld current_time=%.17g\n", CycleCount, framesDrawn,
                  CurrentTime);
     if (summary) {
