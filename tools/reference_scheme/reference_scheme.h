@@ -1,5 +1,6 @@
 // A second, deliberately plain implementation of the scheme (vectors of structs, scalar loops,
-// one formula per line), against which the integrator must agree to the last bit.
+// one formula per line), against which the integrator must agree to the last bit, and whose speed
+// the benchmarks take as the plain loop.
 #pragma once
 
 #include <array>

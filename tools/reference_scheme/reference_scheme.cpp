@@ -1,4 +1,4 @@
-#include "tests/integrator/reference_scheme.h"
+#include "tools/reference_scheme/reference_scheme.h"
 
 #include <cmath>
 
