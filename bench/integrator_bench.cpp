@@ -172,8 +172,9 @@ void BM_PredictOthersAndSumForce(benchmark::State& state) {
     int chosen = SelectNextParticle(&time);
     PredictChosenParticle(chosen, time);
     double force[3];
+    NextTimeLanes othersNext;
     for (auto _ : state) {
-        PredictOthersAndSumForce(chosen, time, 0.05, force);
+        PredictOthersAndSumForce(chosen, time, 0.05, force, othersNext);
         benchmark::DoNotOptimize(force);
     }
     PerPair(state, n - 1);

@@ -5,6 +5,7 @@
 
 #include "integrator/integrator_state.h"
 #include "integrator/pair_rules.h"
+#include "integrator/time_step_cycle.h"
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
 
@@ -151,6 +152,7 @@ void StoreFirstStepsAndDifferences() {
 
 void InitialiseForcePolynomials() {
     PlanarRun = false;
+    ForgetKnownChoice();
     if (SimulationSettings.StopFlag != 0) {
         return;
     }

@@ -26,13 +26,14 @@ struct PassArrays {
     const double* __restrict sz;
     const double* __restrict t0;
     const double* __restrict mass;
+    const double* __restrict step;
 };
 
 PassArrays ArraysOfThisRun() {
     const IntegratorStateRecord& st = IntegratorState;
     return {st.PosX,           st.PosY,           st.PosZ,       st.VelX,       st.VelY,
             st.VelZ,           st.HalfForceX,     st.HalfForceY, st.HalfForceZ, st.SixthForceDotX,
-            st.SixthForceDotY, st.SixthForceDotZ, st.Time0,      st.Mass};
+            st.SixthForceDotY, st.SixthForceDotZ, st.Time0,      st.Mass,       st.StepSize};
 }
 
 // Predicts the particles at .. at + count - 1 of the block starting at `first` to `time` and forms
@@ -55,6 +56,19 @@ PredictPiece(const PassArrays& a, int first, int at, int count, double time, dou
             PairTerm(predicted.x[k], predicted.y[k], predicted.z[k], cx, cy, cz, a.mass[j],
                      softening, terms.x[k], terms.y[k], terms.z[k]);
         }
+    }
+}
+
+// The next times of the particles at .. at + count - 1 of the block starting at `first`, each
+// kept in its lane (the block's lanes are those of the next-time scan). The chosen particle's is
+// left out: its corrector is about to change it.
+__attribute__((always_inline)) inline void KeepNextTimes(const PassArrays& a, int chosen, int first,
+                                                         int at, int count, NextTimeLanes& lanes) {
+    static_assert(FORCE_BLOCK == NEXT_TIME_LANES, "a block's particles fill the lanes once");
+    for (int k = at; k < at + count; ++k) {
+        long long j = first + k;
+        double next = a.t0[j] + a.step[j];
+        KeepIfEarlier(lanes, k, j == chosen ? NEXT_TIME_LIMIT : next, j);
     }
 }
 
@@ -85,7 +99,8 @@ StoreBlockAndAddTerms(const SnapshotArrays& out, const BlockValues& predicted,
 
 template <bool Planar>
 __attribute__((always_inline)) inline void PredictAndSum(int chosen, double time, double softening,
-                                                         double force[3]) {
+                                                         double force[3],
+                                                         NextTimeLanes& othersNext) {
     PassArrays arrays = ArraysOfThisRun();
     SnapshotArrays out = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
     int n = ParticleCount;
@@ -95,6 +110,7 @@ __attribute__((always_inline)) inline void PredictAndSum(int chosen, double time
     double g[3] = {0.0, 0.0, 0.0};
     BlockValues predicted[2];
     BlockValues terms[2];
+    ClearNextTimeLanes(othersNext);
     RunBlocksOneBehind(
         n,
         [&](int first, int count, int slot) __attribute__((always_inline)) {
@@ -102,6 +118,7 @@ __attribute__((always_inline)) inline void PredictAndSum(int chosen, double time
                 count, [&](int at, int length) __attribute__((always_inline)) {
                     PredictPiece<Planar>(arrays, first, at, length, time, cx, cy, cz, softening,
                                          predicted[slot], terms[slot]);
+                    KeepNextTimes(arrays, chosen, first, at, length, othersNext);
                 });
             LeaveOutChosen(chosen, first, count, terms[slot], &predicted[slot], cx, cy, cz);
         },
@@ -116,10 +133,11 @@ __attribute__((always_inline)) inline void PredictAndSum(int chosen, double time
 } // namespace
 
 VECTOR_CLONES
-void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3]) {
+void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3],
+                              NextTimeLanes& othersNext) {
     if (PlanarRun) {
-        PredictAndSum<true>(chosen, time, softening, force);
+        PredictAndSum<true>(chosen, time, softening, force, othersNext);
     } else {
-        PredictAndSum<false>(chosen, time, softening, force);
+        PredictAndSum<false>(chosen, time, softening, force, othersNext);
     }
 }

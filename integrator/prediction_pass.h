@@ -2,6 +2,10 @@
 // time and published to the snapshot, and the force on the advanced one summed over them.
 #pragma once
 
+#include "integrator/next_particle.h"
+
 // Every other particle predicted to `time` (third order) into the snapshot, and the force on the
-// chosen one summed over them in index order: one pass for both.
-void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3]);
+// chosen one summed over them in index order: one pass for both. On the way it puts every other
+// particle's next time into othersNext, so that the next cycle's choice needs no pass of its own.
+void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3],
+                              NextTimeLanes& othersNext);

@@ -16,3 +16,7 @@
 // no particle is due but OutputTime is finite, CurrentTime moves on to OutputTime and nothing is
 // advanced: every particle then follows its force polynomial to the next frame.
 bool AdvanceOneParticle();
+
+// Forgets the choice a cycle made for the one after it: for a run whose times and steps were set
+// anew (the force polynomials' initialisation).
+void ForgetKnownChoice();

@@ -84,8 +84,21 @@ TEST_F(TimeStepCycle, EqualStepsAdvanceIndexZeroFirstThenIndexOneToTheSameTime) 
     EXPECT_EQ(CycleCount, 2);
 }
 
+// The next cycle's choice as a cycle makes it: the earliest next time among the others, from the
+// lanes of the pass, against the advanced particle's own.
+int ChoiceAfterAdvancing(int advanced, double* time) {
+    NextTimeLanes othersNext;
+    double force[3];
+    PredictOthersAndSumForce(advanced, 1.0, 0.05, force, othersNext);
+    double othersTime = 0.0;
+    int others = MergeNextTimeLanes(othersNext, &othersTime);
+    double next = IntegratorState.Time0[advanced] + IntegratorState.StepSize[advanced];
+    return ChooseEarlier(others, othersTime, advanced, next, time);
+}
+
 // Ties, nan, infinite and too late next times, spread over the lanes of the scan and its tail: the
-// choice is always the one of the plain scan (earliest time, lowest index among equals).
+// choice is always the one of the plain scan (earliest time, lowest index among equals), both by
+// the scan and as a cycle makes it for the next, whichever particle it advanced.
 TEST_F(TimeStepCycle, SelectionMatchesTheSequentialScanForTiesNanAndInfinity) {
     struct Set {
         int index;
@@ -121,8 +134,13 @@ TEST_F(TimeStepCycle, SelectionMatchesTheSequentialScanForTiesNanAndInfinity) {
         }
         double ours = 0.0;
         double plain = 0.0;
-        EXPECT_EQ(SelectNextParticle(&ours), PlainSelection(&plain));
+        int expected = PlainSelection(&plain);
+        EXPECT_EQ(SelectNextParticle(&ours), expected);
         EXPECT_EQ(Bits(ours), Bits(plain));
+        for (int advanced = 0; advanced < ParticleCount; ++advanced) {
+            ASSERT_EQ(ChoiceAfterAdvancing(advanced, &ours), expected) << advanced;
+            ASSERT_EQ(Bits(ours), Bits(plain)) << advanced;
+        }
     }
     // Nothing below the limit: no particle is chosen.
     for (int j = 0; j < ParticleCount; ++j) {
@@ -131,6 +149,10 @@ TEST_F(TimeStepCycle, SelectionMatchesTheSequentialScanForTiesNanAndInfinity) {
     double time = 0.0;
     EXPECT_EQ(SelectNextParticle(&time), -1);
     EXPECT_EQ(time, NEXT_TIME_LIMIT);
+    for (int advanced = 0; advanced < ParticleCount; ++advanced) {
+        EXPECT_EQ(ChoiceAfterAdvancing(advanced, &time), -1) << advanced;
+        EXPECT_EQ(time, NEXT_TIME_LIMIT);
+    }
 }
 
 TEST_F(TimeStepCycle, RunAgreesToTheLastBitWithThePlainReference) {
@@ -200,7 +222,8 @@ TEST_F(TimeStepCycle, VectorForceSumIsBitIdenticalToThePlainLoop) {
         PredictChosenParticle(chosen, time);
         double fused[3];
         double plain[3];
-        PredictOthersAndSumForce(chosen, time, c.softening, fused);
+        NextTimeLanes othersNext;
+        PredictOthersAndSumForce(chosen, time, c.softening, fused, othersNext);
         PlainForceSum(chosen, c.softening, plain);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(Bits(fused[k]), Bits(plain[k]));
