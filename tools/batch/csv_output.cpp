@@ -40,15 +40,20 @@ void WriteCsvText(CsvOutputRecord& output, std::string_view text) {
     }
 }
 
+// The label and the time are the same in every row of a frame: written once, copied to each row.
 void WriteCsvFrame(CsvOutputRecord& output, std::string_view label, double time,
                    const double* positions, int count) {
+    char rowStart[CSV_ROW_START_MAX];
+    auto startLength =
+        static_cast<std::size_t>(AppendCsvRowStart(rowStart, label, time) - rowStart);
     for (int j = 0; j < count; ++j) {
         if (CSV_BLOCK_BYTES - output.used < CSV_ROW_MAX) {
             WriteBlock(output);
         }
         char* start = output.block + output.used;
-        char* end = AppendCsvRow(start, label, time, j, positions[3 * j], positions[3 * j + 1],
-                                 positions[3 * j + 2]);
+        std::memcpy(start, rowStart, startLength);
+        char* end = AppendCsvRowRest(start + startLength, j, positions[3 * j], positions[3 * j + 1],
+                                     positions[3 * j + 2]);
         output.used += static_cast<std::size_t>(end - start);
     }
 }

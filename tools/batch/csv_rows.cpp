@@ -3,10 +3,17 @@
 // form "e-05", and nan, -nan, inf, -inf spelt as printf spells them, whatever a NaN's payload).
 #include "tools/batch/csv_rows.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 char* AppendCsvNumber(char* out, double value) {
+    // +0, the z of every planar particle, is printed as "0" without the exact decimal expansion.
+    if (std::bit_cast<std::uint64_t>(value) == 0) {
+        *out = '0';
+        return out + 1;
+    }
     return std::to_chars(out, out + CSV_NUMBER_MAX, value, std::chars_format::general, 17).ptr;
 }
 
@@ -14,13 +21,16 @@ char* AppendFrameLabel(char* out, long long frame) {
     return std::to_chars(out, out + CSV_LABEL_MAX, frame).ptr;
 }
 
-char* AppendCsvRow(char* out, std::string_view label, double time, int index, double x, double y,
-                   double z) {
+char* AppendCsvRowStart(char* out, std::string_view label, double time) {
     std::memcpy(out, label.data(), label.size());
     out += label.size();
     *out++ = ',';
     out = AppendCsvNumber(out, time);
     *out++ = ',';
+    return out;
+}
+
+char* AppendCsvRowRest(char* out, int index, double x, double y, double z) {
     out = std::to_chars(out, out + 11, index).ptr;
     *out++ = ',';
     out = AppendCsvNumber(out, x);
@@ -30,4 +40,9 @@ char* AppendCsvRow(char* out, std::string_view label, double time, int index, do
     out = AppendCsvNumber(out, z);
     *out++ = '\n';
     return out;
+}
+
+char* AppendCsvRow(char* out, std::string_view label, double time, int index, double x, double y,
+                   double z) {
+    return AppendCsvRowRest(AppendCsvRowStart(out, label, time), index, x, y, z);
 }
