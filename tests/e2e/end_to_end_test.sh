@@ -155,9 +155,10 @@ if [ "$mode" = hidpi ]; then
     exit 0
 fi
 
-# A tenth of the default time step between frames, so that the particles stay in the view for
-# a few seconds rather than a fraction of one.
-setup 5 0.0001
+# A fiftieth of the default time step between frames, so that the particles stay in the view
+# until after Resume rather than for a fraction of a second: on a fast machine a tenth lets them
+# all leave the view (or settle into one tight pair that draws over its own trail) before then.
+setup 5 0.00002
 
 # The keyboard still reaches the main window once the dialog has closed: Alt+C, S opens Setup
 # again, centred over the main window.
