@@ -103,11 +103,7 @@ std::FILE* printfStream = nullptr;
 void BenchFrame() {
     PredictFrame();
     framePositions.resize(3 * static_cast<size_t>(ParticleCount));
-    for (int j = 0; j < ParticleCount; ++j) {
-        framePositions[3 * j] = ReadSnapshotValue(DisplaySnapshot.x, j);
-        framePositions[3 * j + 1] = ReadSnapshotValue(DisplaySnapshot.y, j);
-        framePositions[3 * j + 2] = ReadSnapshotValue(DisplaySnapshot.z, j);
-    }
+    CopySnapshotPositions(ParticleCount, framePositions.data());
     if (printing == Printing::FORMATTER) {
         char label[CSV_LABEL_MAX];
         char* end = AppendFrameLabel(label, framesDone);
@@ -196,11 +192,7 @@ const std::vector<RecordedFrame>& RecordedFrames() {
         RunHooks.drawFrame = [] {
             PredictFrame();
             RecordedFrame frame{OutputTime, {}};
-            for (int j = 0; j < PARTICLES; ++j) {
-                frame.positions[3 * j] = ReadSnapshotValue(DisplaySnapshot.x, j);
-                frame.positions[3 * j + 1] = ReadSnapshotValue(DisplaySnapshot.y, j);
-                frame.positions[3 * j + 2] = ReadSnapshotValue(DisplaySnapshot.z, j);
-            }
+            CopySnapshotPositions(PARTICLES, frame.positions);
             frames.push_back(frame);
             if (frames.size() >= 1000) {
                 SimulationSettings.StopFlag = 1;

@@ -71,11 +71,7 @@ long long framesDrawn = 0;
 void CopyFrame() {
     PredictFrame();
     lastFrame.resize(3 * static_cast<size_t>(ParticleCount));
-    for (int j = 0; j < ParticleCount; ++j) {
-        lastFrame[3 * j] = ReadSnapshotValue(DisplaySnapshot.x, j);
-        lastFrame[3 * j + 1] = ReadSnapshotValue(DisplaySnapshot.y, j);
-        lastFrame[3 * j + 2] = ReadSnapshotValue(DisplaySnapshot.z, j);
-    }
+    CopySnapshotPositions(ParticleCount, lastFrame.data());
     ++framesDrawn;
 }
 

@@ -16,6 +16,14 @@ void FreeSnapshotArray(T*& array) {
 }
 } // namespace
 
+void CopySnapshotPositions(int n, double* out) {
+    for (int j = 0; j < n; ++j) {
+        out[3 * j] = ReadSnapshotValue(DisplaySnapshot.x, j);
+        out[3 * j + 1] = ReadSnapshotValue(DisplaySnapshot.y, j);
+        out[3 * j + 2] = ReadSnapshotValue(DisplaySnapshot.z, j);
+    }
+}
+
 void AllocDisplaySnapshot(int n, void (*between)()) {
     DisplaySnapshot.image = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));
     DisplaySnapshot.mask = static_cast<HDC*>(AllocBlock(n, sizeof(HDC)));

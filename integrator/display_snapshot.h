@@ -34,6 +34,9 @@ inline double ReadSnapshotValue(const double* array, int index) {
         .load(std::memory_order_relaxed);
 }
 
+// The positions of particles 0 .. n - 1 as x, y, z of each in turn, into out[0 .. 3 n - 1].
+void CopySnapshotPositions(int n, double* out);
+
 // Allocates the six arrays for n particles in their order: the picture handles and descriptions,
 // then `between` (when given: the run gives the focus to the main window there), then the
 // positions; sets `count` and publishes SnapshotValid once all six exist.

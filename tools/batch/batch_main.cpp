@@ -71,11 +71,7 @@ void PrintRows(std::string_view label, double time, const double* positions) {
 
 void CopySnapshot(std::vector<double>& positions) {
     positions.resize(3 * static_cast<size_t>(ParticleCount));
-    for (int j = 0; j < ParticleCount; ++j) {
-        positions[3 * j] = ReadSnapshotValue(DisplaySnapshot.x, j);
-        positions[3 * j + 1] = ReadSnapshotValue(DisplaySnapshot.y, j);
-        positions[3 * j + 2] = ReadSnapshotValue(DisplaySnapshot.z, j);
-    }
+    CopySnapshotPositions(ParticleCount, positions.data());
 }
 
 void PrintPendingFrame() {
