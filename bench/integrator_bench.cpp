@@ -172,9 +172,9 @@ void BM_PredictOthersAndSumForce(benchmark::State& state) {
     int chosen = SelectNextParticle(&time);
     PredictChosenParticle(chosen, time);
     double force[3];
-    NextTimeLanes othersNext;
+    double othersTime;
     for (auto _ : state) {
-        PredictOthersAndSumForce(chosen, time, 0.05, force, othersNext);
+        PredictOthersAndSumForce(chosen, time, 0.05, force, &othersTime);
         benchmark::DoNotOptimize(force);
     }
     PerPair(state, n - 1);

@@ -7,6 +7,33 @@
 
 namespace {
 
+// The selection's lanes: particle j in lane j mod NEXT_TIME_LANES.
+constexpr int NEXT_TIME_LANES = 16;
+
+struct NextTimeLanes {
+    double time[NEXT_TIME_LANES];
+    long long index[NEXT_TIME_LANES]; // as wide as the times, so that both share the vector lanes
+};
+
+inline void ClearNextTimeLanes(NextTimeLanes& lanes) {
+    for (int l = 0; l < NEXT_TIME_LANES; ++l) {
+        lanes.time[l] = NEXT_TIME_LIMIT;
+        lanes.index[l] = -1;
+    }
+}
+
+// Particle j with next time `next` in lane l: kept when it is earlier than the lane's best.
+__attribute__((always_inline)) inline void KeepIfEarlier(NextTimeLanes& lanes, int l, double next,
+                                                         long long j) {
+    bool earlier = next < lanes.time[l];
+    lanes.time[l] = earlier ? next : lanes.time[l];
+    lanes.index[l] = earlier ? j : lanes.index[l];
+}
+
+inline int MergeNextTimeLanes(const NextTimeLanes& lanes, double* nextTime) {
+    return MergeLanes(lanes.time, lanes.index, NEXT_TIME_LANES, nextTime);
+}
+
 // One strict < scan in index order, for fewer particles than the lanes: setting up and merging
 // the lanes would cost more than the scan itself.
 inline int SelectAmongFew(const double* __restrict time0, const double* __restrict step, int n,

@@ -59,16 +59,46 @@ PredictPiece(const PassArrays& a, int first, int at, int count, double time, dou
     }
 }
 
-// The next times of the particles at .. at + count - 1 of the block starting at `first`, each
-// kept in its lane (the block's lanes are those of the next-time scan). The chosen particle's is
-// left out: its corrector is about to change it.
+// The next times of the other particles, kept in four lanes of vector registers while the pass
+// runs: particle j in lane j mod 4, each lane its earliest time and the first index with it (strict
+// <, in index order), as the selection's lanes keep them. Four lanes rather than the selection's
+// sixteen leave the pass the vector registers it needs for its own values.
+typedef double LaneTimes __attribute__((vector_size(4 * sizeof(double))));
+typedef long long LaneIndices __attribute__((vector_size(4 * sizeof(long long))));
+
+struct PassLanes {
+    LaneTimes time = {NEXT_TIME_LIMIT, NEXT_TIME_LIMIT, NEXT_TIME_LIMIT, NEXT_TIME_LIMIT};
+    LaneIndices index = {-1, -1, -1, -1};
+};
+
+// The next times of the particles at .. at + count - 1 of the block starting at `first` (a
+// multiple of 4), kept in their lanes. The chosen particle's is left out: its corrector is about
+// to change it.
 __attribute__((always_inline)) inline void KeepNextTimes(const PassArrays& a, int chosen, int first,
-                                                         int at, int count, NextTimeLanes& lanes) {
-    static_assert(FORCE_BLOCK == NEXT_TIME_LANES, "a block's particles fill the lanes once");
-    for (int k = at; k < at + count; ++k) {
+                                                         int at, int count, PassLanes& lanes) {
+    int k = at;
+    for (; k + 4 <= at + count; k += 4) {
         long long j = first + k;
-        double next = a.t0[j] + a.step[j];
-        KeepIfEarlier(lanes, k, j == chosen ? NEXT_TIME_LIMIT : next, j);
+        LaneTimes t0;
+        LaneTimes step;
+        __builtin_memcpy(&t0, a.t0 + j, sizeof t0);
+        __builtin_memcpy(&step, a.step + j, sizeof step);
+        LaneTimes next = t0 + step;
+        LaneIndices index = LaneIndices{j, j + 1, j + 2, j + 3};
+        LaneTimes limit = {NEXT_TIME_LIMIT, NEXT_TIME_LIMIT, NEXT_TIME_LIMIT, NEXT_TIME_LIMIT};
+        next = index == static_cast<long long>(chosen) ? limit : next;
+        LaneIndices earlier = next < lanes.time;
+        lanes.time = earlier ? next : lanes.time;
+        lanes.index = earlier ? index : lanes.index;
+    }
+    for (; k < at + count; ++k) {
+        long long j = first + k;
+        double next = j == chosen ? NEXT_TIME_LIMIT : a.t0[j] + a.step[j];
+        int l = k & 3;
+        if (next < lanes.time[l]) {
+            lanes.time[l] = next;
+            lanes.index[l] = j;
+        }
     }
 }
 
@@ -98,9 +128,8 @@ StoreBlockAndAddTerms(const SnapshotArrays& out, const BlockValues& predicted,
 }
 
 template <bool Planar>
-__attribute__((always_inline)) inline void PredictAndSum(int chosen, double time, double softening,
-                                                         double force[3],
-                                                         NextTimeLanes& othersNext) {
+__attribute__((always_inline)) inline int PredictAndSum(int chosen, double time, double softening,
+                                                        double force[3], double* othersNextTime) {
     PassArrays arrays = ArraysOfThisRun();
     SnapshotArrays out = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
     int n = ParticleCount;
@@ -110,7 +139,7 @@ __attribute__((always_inline)) inline void PredictAndSum(int chosen, double time
     double g[3] = {0.0, 0.0, 0.0};
     BlockValues predicted[2];
     BlockValues terms[2];
-    ClearNextTimeLanes(othersNext);
+    PassLanes lanes;
     RunBlocksOneBehind(
         n,
         [&](int first, int count, int slot) __attribute__((always_inline)) {
@@ -118,7 +147,7 @@ __attribute__((always_inline)) inline void PredictAndSum(int chosen, double time
                 count, [&](int at, int length) __attribute__((always_inline)) {
                     PredictPiece<Planar>(arrays, first, at, length, time, cx, cy, cz, softening,
                                          predicted[slot], terms[slot]);
-                    KeepNextTimes(arrays, chosen, first, at, length, othersNext);
+                    KeepNextTimes(arrays, chosen, first, at, length, lanes);
                 });
             LeaveOutChosen(chosen, first, count, terms[slot], &predicted[slot], cx, cy, cz);
         },
@@ -128,16 +157,22 @@ __attribute__((always_inline)) inline void PredictAndSum(int chosen, double time
     force[0] = g[0];
     force[1] = g[1];
     force[2] = g[2];
+    double laneTimes[4];
+    long long laneIndices[4];
+    for (int l = 0; l < 4; ++l) {
+        laneTimes[l] = lanes.time[l];
+        laneIndices[l] = lanes.index[l];
+    }
+    return MergeLanes(laneTimes, laneIndices, 4, othersNextTime);
 }
 
 } // namespace
 
 VECTOR_CLONES
-void PredictOthersAndSumForce(int chosen, double time, double softening, double force[3],
-                              NextTimeLanes& othersNext) {
+int PredictOthersAndSumForce(int chosen, double time, double softening, double force[3],
+                             double* othersNextTime) {
     if (PlanarRun) {
-        PredictAndSum<true>(chosen, time, softening, force, othersNext);
-    } else {
-        PredictAndSum<false>(chosen, time, softening, force, othersNext);
+        return PredictAndSum<true>(chosen, time, softening, force, othersNextTime);
     }
+    return PredictAndSum<false>(chosen, time, softening, force, othersNextTime);
 }

@@ -52,15 +52,14 @@ bool AdvanceOneParticle() {
     }
     PredictChosenParticle(chosen, time);
     NewForce[0] = NewForce[1] = NewForce[2] = 0.0;
-    NextTimeLanes othersNext;
-    PredictOthersAndSumForce(chosen, time, SimulationSettings.SofteningTerm, NewForce, othersNext);
+    double othersTime = NEXT_TIME_LIMIT;
+    int others = PredictOthersAndSumForce(chosen, time, SimulationSettings.SofteningTerm, NewForce,
+                                          &othersTime);
     if (SimulationSettings.StopFlag != 0) {
         return false;
     }
     CorrectParticle(chosen, time, NewForce);
     ++CycleCount;
-    double othersTime = NEXT_TIME_LIMIT;
-    int others = MergeNextTimeLanes(othersNext, &othersTime, ParticleCount);
     double next = IntegratorState.Time0[chosen] + IntegratorState.StepSize[chosen];
     knownChoice.index = ChooseEarlier(others, othersTime, chosen, next, &knownChoice.time);
     knownChoice.afterCycle = CycleCount;

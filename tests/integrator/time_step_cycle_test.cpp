@@ -87,11 +87,9 @@ TEST_F(TimeStepCycle, EqualStepsAdvanceIndexZeroFirstThenIndexOneToTheSameTime) 
 // The next cycle's choice as a cycle makes it: the earliest next time among the others, from the
 // lanes of the pass, against the advanced particle's own.
 int ChoiceAfterAdvancing(int advanced, double* time) {
-    NextTimeLanes othersNext;
     double force[3];
-    PredictOthersAndSumForce(advanced, 1.0, 0.05, force, othersNext);
     double othersTime = 0.0;
-    int others = MergeNextTimeLanes(othersNext, &othersTime);
+    int others = PredictOthersAndSumForce(advanced, 1.0, 0.05, force, &othersTime);
     double next = IntegratorState.Time0[advanced] + IntegratorState.StepSize[advanced];
     return ChooseEarlier(others, othersTime, advanced, next, time);
 }
@@ -222,8 +220,8 @@ TEST_F(TimeStepCycle, VectorForceSumIsBitIdenticalToThePlainLoop) {
         PredictChosenParticle(chosen, time);
         double fused[3];
         double plain[3];
-        NextTimeLanes othersNext;
-        PredictOthersAndSumForce(chosen, time, c.softening, fused, othersNext);
+        double othersTime;
+        PredictOthersAndSumForce(chosen, time, c.softening, fused, &othersTime);
         PlainForceSum(chosen, c.softening, plain);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(Bits(fused[k]), Bits(plain[k]));
