@@ -71,9 +71,10 @@ struct PassLanes {
     LaneIndices index = {-1, -1, -1, -1};
 };
 
-// The next times of the particles at .. at + count - 1 of the block starting at `first` (a
-// multiple of 4), kept in their lanes. The chosen particle's is left out: its corrector is about
-// to change it.
+// The next times of the particles at .. at + count - 1 of the block starting at `first`, kept in
+// their lanes: four at a time in vector code, the last two or one of a short block one by one
+// (`first` is a multiple of FORCE_BLOCK, so k mod 4 is j mod 4). The chosen particle's is left
+// out: its corrector is about to change it.
 __attribute__((always_inline)) inline void KeepNextTimes(const PassArrays& a, int chosen, int first,
                                                          int at, int count, PassLanes& lanes) {
     int k = at;
