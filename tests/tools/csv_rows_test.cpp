@@ -178,7 +178,9 @@ TEST(CsvRow, WritesTheCharactersOfPrintfsRow) {
                       c.index, c.x, c.y, c.z);
         char row[CSV_ROW_MAX + 1];
         std::memset(row, '#', sizeof row);
-        char* end = AppendCsvRow(row, c.label, c.time, c.index, c.x, c.y, c.z);
+        // A row as the runner writes it: its frame's start, then the rest.
+        char* end =
+            AppendCsvRowRest(AppendCsvRowStart(row, c.label, c.time), c.index, c.x, c.y, c.z);
         EXPECT_EQ(std::string(row, end), printed);
         EXPECT_EQ(row[CSV_ROW_MAX], '#') << "written past CSV_ROW_MAX";
     }

@@ -41,8 +41,3 @@ char* AppendCsvRowRest(char* out, int index, double x, double y, double z) {
     *out++ = '\n';
     return out;
 }
-
-char* AppendCsvRow(char* out, std::string_view label, double time, int index, double x, double y,
-                   double z) {
-    return AppendCsvRowRest(AppendCsvRowStart(out, label, time), index, x, y, z);
-}

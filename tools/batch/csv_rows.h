@@ -31,8 +31,3 @@ char* AppendCsvRowStart(char* out, std::string_view label, double time);
 // The rest of a row, "index,x,y,z\n", from `out`, which has room for CSV_ROW_MAX -
 // CSV_ROW_START_MAX characters; returns the end, after the newline.
 char* AppendCsvRowRest(char* out, int index, double x, double y, double z);
-
-// One row from `out`, which has room for CSV_ROW_MAX characters (a label of at most
-// CSV_LABEL_MAX); returns the end of the row, after its newline.
-char* AppendCsvRow(char* out, std::string_view label, double time, int index, double x, double y,
-                   double z);
