@@ -9,6 +9,7 @@
 // process with the seed and the last steps if the interface thread stops answering altogether.
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
+#include "model/scenario_file.h"
 #include "model/simulation_settings.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -61,8 +63,22 @@ constexpr UINT SOAK_READY = WM_USER + 70;     // the main window once the progra
 constexpr UINT SOAK_STEP = WM_USER + 71;      // lParam: the Step to carry out
 constexpr UINT ANSWER_WARNING = WM_USER + 72; // presses OK in a warning box, if one is open
 constexpr UINT FILL_SETUP = WM_USER + 73;     // lParam: the Step whose texts the dialog takes
+constexpr UINT ANSWER_FILES = WM_USER + 74;   // lParam: the Step whose file dialog is open
 
-enum class Act { Press, RightClick, PickChoice, BoxKey, Setup, Command, Resize, Repaint, Pause };
+enum class Act {
+    Press,
+    RightClick,
+    PickChoice,
+    BoxKey,
+    Setup,
+    Command,
+    Resize,
+    Repaint,
+    Pause,
+    Key,   // a key of the main window: Backspace, Ctrl+Z, Home
+    Wheel, // the wheel turned over the view
+    File,  // Open Scenario, Save Scenario or Save Picture through the file dialog
+};
 // Where a press in the view ends: Vector mode turns it into a drag.
 enum class Release { InView, OutsideView, OnToolbar, Never };
 enum class CloseSetup { EnterKey, OkCommand, EscapeKey };
@@ -85,8 +101,13 @@ struct Step {
     int command = 0;
     int width = 0, height = 0;
     int pauseMs = 0;
+    int wheel = 0;           // Wheel: the turn, in multiples of WHEEL_DELTA
+    std::string fileName;    // File: the name typed in the scratch folder
+    bool cancelFile = false; // File: Esc in the file dialog
 
     // Filled on the interface thread.
+    int fronts = 0; // File: the dialogs and boxes answered
+
     std::string failure;
     Clock::duration commandTime{};
     bool warned = false;
@@ -108,6 +129,22 @@ std::string CommandName(int command) {
         return "Terminate";
     case CMD_CREATE:
         return "Create";
+    case CMD_SPEED_FASTEST:
+        return "As Fast as Possible";
+    case CMD_SPEED_1000:
+        return "1000 frames/s";
+    case CMD_SPEED_100:
+        return "100 frames/s";
+    case CMD_SPEED_25:
+        return "25 frames/s";
+    case CMD_FIT_ALL:
+        return "Fit All";
+    case CMD_OPEN_SCENARIO:
+        return "Open Scenario";
+    case CMD_SAVE_SCENARIO:
+        return "Save Scenario";
+    case CMD_SAVE_PICTURE:
+        return "Save Picture";
     default:
         return "command " + std::to_string(command);
     }
@@ -159,6 +196,19 @@ std::string Step::Describe() const {
     case Act::Pause:
         out << "pause " << pauseMs << " ms";
         break;
+    case Act::Key:
+        out << (key == VK_BACK ? "Backspace"
+                : key == 'Z'   ? "Ctrl+Z"
+                               : "Home")
+            << " in the main window";
+        break;
+    case Act::Wheel:
+        out << "wheel " << wheel << " notches at (" << x << ", " << y << ")";
+        break;
+    case Act::File:
+        out << CommandName(command) << ", "
+            << (cancelFile ? "cancelled" : "file \"" + fileName + "\"");
+        break;
     }
     return out.str();
 }
@@ -186,7 +236,7 @@ class StepChooser {
 
     Step Next() {
         // Weights: placements most, so that runs fill up and start.
-        static const int weights[] = {36, 5, 10, 3, 7, 25, 4, 3, 4};
+        static const int weights[] = {36, 5, 10, 3, 7, 25, 4, 3, 4, 8, 5, 4};
         std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
         Step step;
         step.act = static_cast<Act>(pick(rng_));
@@ -214,10 +264,12 @@ class StepChooser {
             ChooseSetup(step, 0.12);
             break;
         case Act::Command: {
-            static const int commands[] = {CMD_SUSPEND,           CMD_RESUME,
-                                           CMD_INCREASE_PRIORITY, CMD_DECREASE_PRIORITY,
-                                           CMD_TERMINATE,         CMD_CREATE};
-            static const int commandWeights[] = {4, 5, 3, 3, 4, 7};
+            static const int commands[] = {
+                CMD_SUSPEND,           CMD_RESUME,     CMD_INCREASE_PRIORITY,
+                CMD_DECREASE_PRIORITY, CMD_TERMINATE,  CMD_CREATE,
+                CMD_SPEED_FASTEST,     CMD_SPEED_1000, CMD_SPEED_100,
+                CMD_SPEED_25,          CMD_FIT_ALL};
+            static const int commandWeights[] = {4, 5, 3, 3, 4, 7, 2, 1, 1, 1, 2};
             std::discrete_distribution<int> which(std::begin(commandWeights),
                                                   std::end(commandWeights));
             step.command = commands[which(rng_)];
@@ -236,6 +288,19 @@ class StepChooser {
             break;
         case Act::Pause:
             step.pauseMs = 50 + Below(950);
+            break;
+        case Act::Key: {
+            static const WPARAM keys[] = {VK_BACK, 'Z', VK_HOME};
+            step.key = keys[Below(3)];
+            break;
+        }
+        case Act::Wheel:
+            step.x = Uniform(0, 1);
+            step.y = Uniform(0, 0.85);
+            step.wheel = Below(2) == 0 ? -(1 + Below(3)) : 1 + Below(3);
+            break;
+        case Act::File:
+            ChooseFile(step);
             break;
         }
         return step;
@@ -275,6 +340,30 @@ class StepChooser {
         step.release = static_cast<Release>(release(rng_));
     }
 
+    // Saves take new names; Open takes a file written earlier, a saved one or one of the
+    // scratch folder's own (a sound scenario, a faulty one, one with a target of 0).
+    void ChooseFile(Step& step) {
+        static const int commands[] = {CMD_OPEN_SCENARIO, CMD_SAVE_SCENARIO, CMD_SAVE_PICTURE};
+        step.command = commands[Below(3)];
+        step.cancelFile = Chance(0.1);
+        if (step.command == CMD_OPEN_SCENARIO) {
+            if (!saved_.empty() && Chance(0.5)) {
+                step.fileName =
+                    saved_[static_cast<std::size_t>(Below(static_cast<int>(saved_.size())))];
+            } else {
+                static const char* const own[] = {"sound.scn", "faulty.scn", "no-target.scn"};
+                step.fileName = own[Below(3)];
+            }
+        } else {
+            bool scenario = step.command == CMD_SAVE_SCENARIO;
+            step.fileName = (scenario ? "saved-" : "view-") + std::to_string(++saves_) +
+                            (scenario ? ".scn" : ".png");
+            if (scenario && !step.cancelFile) {
+                saved_.push_back(step.fileName);
+            }
+        }
+    }
+
     void ChooseSetup(Step& step, double hostileChance) {
         for (int k = 0; k < SETUP_FIELDS; ++k) {
             auto index = static_cast<std::size_t>(k);
@@ -293,19 +382,47 @@ class StepChooser {
     }
 
     std::mt19937_64 rng_;
+    std::vector<std::string> saved_; // the scenarios a step may have saved, by name
+    int saves_ = 0;
 };
+
+// The scratch folder of the session's files, with the scenarios that Open may take from the
+// start: short runs, so that they end by themselves too.
+std::string ScratchFolder() {
+    static std::string folder = [] {
+        std::string path = ::testing::TempDir() + "soak_files_XXXXXX";
+        if (mkdtemp(path.data()) == nullptr) {
+            return std::string();
+        }
+        auto write = [&path](const char* name, const char* text) {
+            if (std::FILE* file = std::fopen((path + "/" + name).c_str(), "w")) {
+                std::fputs(text, file);
+                std::fclose(file);
+            }
+        };
+        write("sound.scn", "set Duration 0.2\nset OutputInterval 0.002\n"
+                           "particle 60 40 0 0 1e6 Yellow\nparticle 120 70 10 -20 1e3 Cyan\n"
+                           "particle 30 90 0 5 1e3 Bitmap2\n");
+        write("faulty.scn", "set Duration 0.2\nparticle 60 40 0 0\n");
+        write("no-target.scn", "set ParticleTarget 0\nset Duration 0.1\n"
+                               "particle 50 50 0 0 1e6 Red\nparticle 80 60 0 0 1e6 Green\n");
+        return path;
+    }();
+    return folder;
+}
 
 // ---- The interface thread's side ----
 
 struct SessionRecord {
     int allocatedBeforePlacing = 0; // AllocCount once the program is up
     Step* current = nullptr;        // the step being carried out
+    Step* fileStep = nullptr;       // the File step whose command is executing
     HANDLE runCounted = nullptr;    // the thread whose run was last counted as started
     HANDLE endCounted = nullptr;    // the thread whose run was last counted as ended by itself
     int setupRetries = 0;
     // What the session did, for the closing report.
     long steps = 0, placements = 0, runsStarted = 0, runsEnded = 0, terminates = 0, creates = 0,
-         setups = 0, warnings = 0, resizes = 0;
+         setups = 0, warnings = 0, resizes = 0, files = 0;
 };
 SessionRecord Session;
 
@@ -421,6 +538,43 @@ void RunCommand(Step& step) {
     }
 }
 
+void PressMainWindowKey(WPARAM key) {
+    bool control = key == 'Z';
+    char character = key == VK_BACK ? '\b' : control ? '\x1a' : 0;
+    SimulateKeyInput(ShellWindows.mainWindow, WM_KEYDOWN, key, character, false, control);
+    SimulateKeyInput(ShellWindows.mainWindow, WM_KEYUP, key, 0, false, control);
+}
+
+// The File command; its dialogs and boxes are answered by ANSWER_FILES from within their loops.
+void RunFileCommand(Step& step) {
+    Session.fileStep = &step;
+    PostMessageA(soakWindow, ANSWER_FILES, 0, reinterpret_cast<LPARAM>(&step));
+    SendMessageA(ShellWindows.mainWindow, WM_COMMAND, static_cast<WPARAM>(step.command), 0);
+    Session.fileStep = nullptr;
+    ++Session.files;
+}
+
+// In front while the File command executes: the file dialog first, where the path is typed (or
+// Esc pressed), then Enter in each box that follows; Esc once a step has answered too many, so
+// that a dialog that keeps coming back is left.
+void AnswerFileFront(Step& step) {
+    if (Session.fileStep != &step) {
+        return; // the command is over
+    }
+    if (SimulateTextToFront("")) {
+        ++step.fronts;
+        if (step.cancelFile || step.fronts > 8) {
+            SimulateKeyToFront(VK_ESCAPE, '\x1b');
+        } else {
+            if (step.fronts == 1) {
+                SimulateTextToFront((ScratchFolder() + "/" + step.fileName).c_str());
+            }
+            SimulateKeyToFront(VK_RETURN, '\r');
+        }
+    }
+    PostMessageA(soakWindow, ANSWER_FILES, 0, reinterpret_cast<LPARAM>(&step));
+}
+
 void CarryOut(Step& step) {
     switch (step.act) {
     case Act::Press: {
@@ -461,6 +615,17 @@ void CarryOut(Step& step) {
         break;
     case Act::Pause:
         break;
+    case Act::Key:
+        PressMainWindowKey(step.key);
+        break;
+    case Act::Wheel: {
+        POINT at = ViewPoint(step.x, step.y);
+        SimulateMouseWheel(View(), at.x, at.y, step.wheel * WHEEL_DELTA, 0);
+        break;
+    }
+    case Act::File:
+        RunFileCommand(step);
+        break;
     }
     PumpPendingMessages();
 }
@@ -492,6 +657,44 @@ void Fail(Step& step, const std::string& what) {
     }
 }
 
+// The scratch folder holds only the files the session named: a save leaves no temporary behind,
+// and what a save wrote is whole.
+void CheckFiles(Step& step) {
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder())) {
+        std::string name = entry.path().filename().string();
+        bool own = name == "sound.scn" || name == "faulty.scn" || name == "no-target.scn" ||
+                   name.rfind("saved-", 0) == 0 || name.rfind("view-", 0) == 0;
+        if (!own) {
+            Fail(step, "the scratch folder holds \"" + name + "\", which no step named");
+        }
+    }
+    if (step.cancelFile || step.command == CMD_OPEN_SCENARIO) {
+        return;
+    }
+    std::string path = ScratchFolder() + "/" + step.fileName;
+    if (!std::filesystem::exists(path)) {
+        return; // nothing to save, or a refusal the box told
+    }
+    if (step.command == CMD_SAVE_SCENARIO) {
+        Scenario scenario;
+        std::string error;
+        if (!ReadScenario(path, scenario, error)) {
+            Fail(step, "the saved scenario does not read back: " + error);
+        }
+    } else {
+        char signature[8] = {};
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        bool png = file != nullptr && std::fread(signature, 1, 8, file) == 8 &&
+                   std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) == 0;
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        if (!png) {
+            Fail(step, "the saved picture is not a PNG file");
+        }
+    }
+}
+
 // What must hold after every step, and after a Terminate in particular.
 void CheckAfter(Step& step) {
     const SimulationSettingsRecord& s = SimulationSettings;
@@ -504,6 +707,9 @@ void CheckAfter(Step& step) {
         ExitCodeOf(thread) != STILL_ACTIVE) {
         Session.endCounted = thread;
         ++Session.runsEnded;
+    }
+    if (step.act == Act::File) {
+        CheckFiles(step);
     }
     bool terminated = step.act == Act::Command && step.command == CMD_TERMINATE;
     if (terminated && thread != nullptr) {
@@ -554,6 +760,9 @@ LRESULT SoakProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case FILL_SETUP:
         FillSetupDialog(*reinterpret_cast<Step*>(lParam));
+        return 0;
+    case ANSWER_FILES:
+        AnswerFileFront(*reinterpret_cast<Step*>(lParam));
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
@@ -810,6 +1019,7 @@ TEST(Soak, RandomUserSessionKeepsTheProgramResponsiveAndGivesEverythingBack) {
     std::fflush(stdout);
     runForReport = &run;
     ReportOnAnySanitizerDeath();
+    ASSERT_FALSE(ScratchFolder().empty()) << "no scratch folder for the session's files";
 
     ASSERT_TRUE(RegisterTestWindowClass("SoakDriver", SoakProc, BLACK_BRUSH));
     soakWindow = CreateWindowExA(0, "SoakDriver", nullptr, WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
@@ -827,12 +1037,21 @@ TEST(Soak, RandomUserSessionKeepsTheProgramResponsiveAndGivesEverythingBack) {
 
     const SessionRecord& s = Session;
     std::printf("soak: %ld steps in %g s: %ld placements, %ld runs started, %ld ended by "
-                "themselves, %ld terminates, %ld creates, %ld setups, %ld warnings, %ld resizes; "
+                "themselves, %ld terminates, %ld creates, %ld setups, %ld warnings, %ld resizes, "
+                "%ld file commands; "
                 "%ld probes, slowest answer %.3f s, slowest Terminate %.3f s; threads %d at start, "
                 "at most %d\n",
                 s.steps, run.seconds, s.placements, s.runsStarted, s.runsEnded, s.terminates,
-                s.creates, s.setups, s.warnings, s.resizes, run.probes, Seconds(run.slowestAnswer),
-                Seconds(run.slowestTerminate), run.threadsAtStart, run.mostThreads);
+                s.creates, s.setups, s.warnings, s.resizes, s.files, run.probes,
+                Seconds(run.slowestAnswer), Seconds(run.slowestTerminate), run.threadsAtStart,
+                run.mostThreads);
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(run.failure.empty()) << run.failure;
+    long written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder())) {
+        written += entry.path().filename().string().rfind("saved-", 0) == 0 ||
+                   entry.path().filename().string().rfind("view-", 0) == 0;
+    }
+    std::printf("soak: %ld files saved\n", written);
+    std::filesystem::remove_all(ScratchFolder());
 }
