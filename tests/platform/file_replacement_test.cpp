@@ -225,9 +225,11 @@ TEST_F(FileReplacement, SyncsTheFolderAfterTheRenameAndLeavesTheUmask) {
         GTEST_SKIP() << "strace is not installed";
     }
     std::string log = At("calls");
+    // The leak checker cannot run under a tracer, so a sanitizer build's child leaves it out.
     std::string command =
-        "strace -f -qq -e trace=openat,rename,renameat,renameat2,fsync,umask -o " + log +
-        " /proc/" + std::to_string(getpid()) +
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -qq -e "
+        "trace=openat,rename,renameat,renameat2,fsync,umask -o " +
+        log + " /proc/" + std::to_string(getpid()) +
         "/exe --gtest_filter=FileReplacement.ReplacesAFileWithItsNewContents >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream calls(log);
