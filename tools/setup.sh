@@ -36,6 +36,7 @@ packages=(
     groff-base
     man-db
     parallel
+    strace
 )
 
 missing=()
