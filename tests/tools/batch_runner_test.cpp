@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,20 +55,23 @@ class BatchRunner : public ::testing::Test {
         std::ofstream(path) << text;
         return path;
     }
-    // `pipeFrom`: a command whose output the runner reads on its standard input; `outputTo`: the
-    // file its standard output goes to instead of one that is read back.
+    // `pipeFrom`: a command whose output the runner reads on its standard input; `outputTo` and
+    // `errorTo`: the files its standard output and error go to instead of ones that are read
+    // back; `launcher`: variables to set and a command that starts the runner.
     Result Run(const std::string& arguments, const std::string& pipeFrom = "",
-               const std::string& outputTo = "") {
+               const std::string& outputTo = "", const std::string& launcher = "",
+               const std::string& errorTo = "") {
         std::string out = outputTo.empty() ? directory + "/out" : outputTo;
-        std::string err = directory + "/err";
-        // With no display of any kind and no window system named: the runner needs none.
-        std::string command =
-            (pipeFrom.empty() ? "" : pipeFrom + " | ") +
-            std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
-            ASTRELON_BATCH_PROGRAM + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+        std::string err = errorTo.empty() ? directory + "/err" : errorTo;
+        // With no display of any kind and no window system named: the runner needs none. A run
+        // that prints without end is cut off after some tens of megabytes.
+        std::string command = "ulimit -f 65536; " + (pipeFrom.empty() ? "" : pipeFrom + " | ") +
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + launcher +
+                              " '" + ASTRELON_BATCH_PROGRAM + "' " + arguments + " >'" + out +
+                              "' 2>'" + err + "'";
         int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, outputTo.empty() ? ReadAll(out) : "",
-                ReadAll(err)};
+                errorTo.empty() ? ReadAll(err) : ""};
     }
     std::string directory;
 };
@@ -152,6 +156,44 @@ TEST_F(BatchRunner, EveryAndMaxFramesChooseTheFramesPrinted) {
     EXPECT_EQ(lines[4].substr(0, 2), "9,");
     EXPECT_EQ(lines[5], "end,0,0,10,10,0");
     EXPECT_EQ(Lines(r.err).back(), "cycles=0 frames=10 current_time=0");
+}
+
+// Settings whose run never ends or draws billions of frames print nothing and name the setting;
+// --max-frames runs them for that many frames, and a Duration below 0 ends any run at once.
+TEST_F(BatchRunner, EndlessRunsAreRefusedUnlessMaxFramesIsGiven) {
+    struct Case {
+        const char* setting;
+        const char* named;
+    } cases[] = {
+        {"set OutputInterval 0", "OutputInterval 0 "},
+        {"set OutputInterval -1", "OutputInterval -1 "},
+        {"set OutputInterval -inf", "OutputInterval -inf "},
+        {"set OutputInterval 1e-320", "Duration 100000 with OutputInterval 1e-320 "},
+        {"set Duration inf", "Duration inf "},
+        {"set Duration nan", "Duration nan "},
+        {"set Duration 1e308", "Duration 1e+308 "},
+        {"# the default Duration of 100000", "Duration 100000 with OutputInterval 0.001 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::string path = Write(std::string(c.setting) + "\nparticle 10 10 1 0 1e6\n");
+        Result r = Run("'" + path + "'");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty()) << r.out.size() << " bytes printed";
+        EXPECT_EQ(r.err.rfind("astrelon-batch: " + path + ": " + c.named, 0), 0u) << r.err;
+        Result limited = Run("'" + path + "' --max-frames 5");
+        EXPECT_EQ(limited.status, 0) << limited.err;
+        EXPECT_EQ(Lines(limited.out).size(), 1u + 5 + 1);
+    }
+    Result piped = Run("-", "printf 'set OutputInterval 0\\nparticle 0 0 0 0 1\\n'");
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_TRUE(piped.out.empty()) << piped.out.size() << " bytes printed";
+    EXPECT_EQ(piped.err.rfind("astrelon-batch: <stdin>: OutputInterval 0 ", 0), 0u) << piped.err;
+    Result ended =
+        Run("'" + Write("set Duration -1\nset OutputInterval 0\nparticle 1 2 0 0 1\n") + "'");
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(Lines(ended.out),
+              (std::vector<std::string>{"frame,time,index,x,y,z", "0,0,0,1,2,0", "end,0,0,1,2,0"}));
 }
 
 TEST_F(BatchRunner, FaultyScenariosAreRejectedWithTheirLineNumber) {
@@ -317,6 +359,56 @@ TEST_F(BatchRunner, BadPictureArgumentsExitWithStatusTwoAndWriteNothing) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// Found before the run (no summary line yet): a folder that cannot be written, also as the
+// folder of a symbolic link's target, and a path that holds no regular file.
+TEST_F(BatchRunner, PictureThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    std::string locked = directory + "/locked";
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    ASSERT_TRUE(std::ofstream(locked + "/old.png") << "an older picture");
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    ASSERT_EQ(symlink((locked + "/old.png").c_str(), (directory + "/link.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((directory + "/fifo.png").c_str(), 0644), 0);
+    // Root may write anywhere; without the capabilities that allow it, it may not.
+    std::string launcher =
+        geteuid() == 0 ? "setpriv --bounding-set -dac_override,-dac_read_search" : "";
+    struct Case {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {locked + "/view.png", "its folder cannot be written: Permission denied"},
+        {locked + "/old.png", "its folder cannot be written: Permission denied"},
+        {directory + "/link.png", "its folder cannot be written: Permission denied"},
+        {directory + "/fifo.png", "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Result r = Run("'" + Write(ORBIT) + "' --max-frames 3 --picture '" + c.path + "'", "", "",
+                       launcher);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "astrelon-batch: " + c.path + ": cannot write the picture: " + c.why + "\n");
+    }
+    EXPECT_EQ(ReadAll(locked + "/old.png"), "an older picture");
+    struct stat link {};
+    EXPECT_TRUE(lstat((directory + "/link.png").c_str(), &link) == 0 && S_ISLNK(link.st_mode));
+    chmod(locked.c_str(), 0755);
+}
+
+// The picture needs no display, so a window system named in the environment, with no display
+// to reach, changes nothing: the same picture, drawn offscreen.
+TEST_F(BatchRunner, PictureIsDrawnOffscreenWhateverWindowSystemIsNamed) {
+    std::string scenario = "'" + Write(ORBIT) + "' --max-frames 50 --size 160x120 --picture '";
+    Result plain = Run(scenario + directory + "/plain.png'");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const char* platform : {"xcb", "wayland"}) {
+        SCOPED_TRACE(platform);
+        std::string file = directory + "/" + platform + ".png";
+        Result r = Run(scenario + file + "'", "", "", std::string("QT_QPA_PLATFORM=") + platform);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadAll(file), ReadAll(directory + "/plain.png"));
+    }
+}
+
 TEST_F(BatchRunner, HelpAndVersionGoToStandardOutputWithStatusZero) {
     Result help = Run("--help");
     EXPECT_EQ(help.status, 0);
@@ -417,6 +509,13 @@ TEST_F(BatchRunner, StandardOutputThatCannotBeWrittenExitsWithStatusTwo) {
         Result r = Run(a, "", "/dev/full");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "astrelon-batch: cannot write standard output: No space left on device\n");
+    }
+    // The run's report on a full standard error: the CSV is written, the run is not told.
+    for (const std::string& a :
+         {scenario + " --max-frames 3", scenario + " --max-frames 3 --summary",
+          scenario + " --max-frames 3 --picture '" + directory + "/p.png'"}) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(Run(a, "", "", "", "/dev/full").status, 2);
     }
     // The same runs to a file that takes them succeed.
     EXPECT_EQ(Run(scenario + " --max-frames 3").status, 0);

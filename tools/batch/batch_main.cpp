@@ -19,6 +19,7 @@
 #include "tools/batch/batch_picture.h"
 #include "tools/batch/csv_output.h"
 #include "tools/batch/csv_rows.h"
+#include "tools/batch/run_length.h"
 
 #include <cerrno>
 #include <cmath>
@@ -159,6 +160,11 @@ void PrintEndRows() {
     PrintRows("end", CurrentTime, positions.data());
 }
 
+// The scenario as messages name it.
+const char* ScenarioDisplayName(const char* path) {
+    return std::string_view(path) == "-" ? "<stdin>" : path;
+}
+
 bool ReadCount(const char* text, long long& value) {
     char* end = nullptr;
     errno = 0;
@@ -179,7 +185,8 @@ const char* const HELP =
     "\n"
     "options:\n"
     "  --every K              print every K-th frame and the last one (K a whole number > 0)\n"
-    "  --max-frames N         end the run after N frames\n"
+    "  --max-frames N         end the run after N frames; without it a run that would draw\n"
+    "                         more than 10000000 frames, or never end, is refused\n"
     "  --picture FILE.png     draw the run and write the view's last picture; no CSV\n"
     "  --size WxH             the picture's view in pixels, each side 1 to 4096 (800x550)\n"
     "  --draw trail|animate   keep every path (trail, the default) or only the last pictures\n"
@@ -191,8 +198,8 @@ const char* const HELP =
     "\n"
     "exit status:\n"
     "  0  the run ended and its output is written\n"
-    "  2  bad usage, a scenario that cannot be read or holds a fault, or a picture or the\n"
-    "     standard output that cannot be written\n"
+    "  2  bad usage, a scenario that cannot be read, holds a fault or would run too long,\n"
+    "     or a picture, the standard output or the standard error that cannot be written\n"
     "  3  a block of memory could not be had\n";
 
 int Usage(const char* message) {
@@ -275,11 +282,24 @@ int main(int argc, char** argv) {
     RegisterProgramResources(); // the pictures' names
     std::string error;
     bool read = std::string_view(path) == "-"
-                    ? ReadScenarioStream(stdin, "<stdin>", scenario, error)
+                    ? ReadScenarioStream(stdin, ScenarioDisplayName(path), scenario, error)
                     : ReadScenario(path, scenario, error);
     if (!read) {
         std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
         return EXIT_USAGE;
+    }
+    // A run reads four of them; the particle target is the file's particle count, and the two
+    // scales apply only to placing by hand.
+    ApplyScenarioSettings(scenario);
+    // A run whose frames would not end, or not for many millions, runs only up to --max-frames.
+    if (maxFrames == 0) {
+        std::string tooLong =
+            LongRunMessage(SimulationSettings.Duration, SimulationSettings.OutputInterval);
+        if (!tooLong.empty()) {
+            std::fprintf(stderr, "astrelon-batch: %s: %s\n", ScenarioDisplayName(path),
+                         tooLong.c_str());
+            return EXIT_USAGE;
+        }
     }
     // A picture that cannot be written is found before the run, as far as it can be.
     if (picturePath != nullptr && (!PicturePathUsable(picturePath, error) ||
@@ -291,9 +311,6 @@ int main(int argc, char** argv) {
     // The CSV goes out in csvOutput's blocks, each in one write.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     OpenCsvOutput(csvOutput, stdout);
-    // A run reads four of them; the particle target is the file's particle count, and the two
-    // scales apply only to placing by hand.
-    ApplyScenarioSettings(scenario);
     for (const ScenarioParticle& p : scenario.particles) {
         // A particle that names no picture is drawn as the Red ball.
         SpriteEntry sprite = picturePath != nullptr
@@ -324,6 +341,10 @@ int main(int argc, char** argv) {
     int status = 0;
     if (picturePath != nullptr && !WritePictureAndClose(picturePath, error)) {
         std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
+        status = EXIT_USAGE;
+    }
+    // The report on standard error is output too: when it is lost the run has not told its end.
+    if (std::ferror(stderr) != 0) {
         status = EXIT_USAGE;
     }
     FreeDisplaySnapshot();

@@ -12,14 +12,16 @@
 #include "model/identifiers.h"
 #include "model/simulation_settings.h"
 #include "platform/gdi.h"
-#include "platform/platform_startup.h"
+#include "platform/offscreen_startup.h"
 #include "platform/window_api.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,31 +77,36 @@ bool ReadDrawModeName(const char* text, int& drawMode) {
 }
 
 bool PicturePathUsable(const std::string& path, std::string& error) {
-    auto fail = [&](const char* why) {
+    auto fail = [&](const std::string& why) {
         error = path + ": cannot write the picture: " + why;
         return false;
     };
-    struct stat status {};
     if (path.empty()) {
         return fail("no file named");
     }
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        return fail("it is a directory");
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return fail(S_ISDIR(status.st_mode) ? "it is a directory" : "it is not a regular file");
     }
-    std::string::size_type slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    // An existing file is written where it really is (a symbolic link's target), a new one in
+    // the folder named.
+    char* resolved = realpath(path.c_str(), nullptr);
+    std::string file = resolved != nullptr ? resolved : path;
+    std::free(resolved);
+    std::string::size_type slash = file.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
     if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
         return fail("its folder does not exist");
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return fail(std::string("its folder cannot be written: ") + std::strerror(errno));
     }
     return true;
 }
 
 bool OpenPictureView(int width, int height, int drawMode, std::string& error) {
-    // No display is needed: the toolkit draws nothing on screen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static char name[] = "astrelon-batch";
-    static char* arguments[] = {name, nullptr};
-    if (!PlatformStartup(1, arguments)) {
+    // No display is needed, whatever window system the environment names: nothing is shown.
+    if (!PlatformStartupOffscreen("astrelon-batch")) {
         error = "the platform cannot start";
         return false;
     }

@@ -15,11 +15,12 @@ bool ReadViewSize(const char* text, int& width, int& height);
 // "trail" or "animate" as the draw mode's code (DRAW_TRAIL or DRAW_ANIMATE).
 bool ReadDrawModeName(const char* text, int& drawMode);
 
-// Whether a picture may be written at `path`: its folder exists and it is no folder itself. On
+// Whether a picture may be written at `path`, checked without writing: it is a regular file or
+// none, and the folder it is in (a symbolic link's target's) exists and may be written. On
 // failure returns false with a message that names the file. The write itself may still fail.
 bool PicturePathUsable(const std::string& path, std::string& error);
 
-// Starts the platform (offscreen unless QT_QPA_PLATFORM names another), makes a hidden view of
+// Starts the platform offscreen (whatever QT_QPA_PLATFORM names), makes a hidden view of
 // `width` x `height` client pixels as the run's SimulationViewHandle, loads the sprite catalogue,
 // wires the display's run hooks and sets the draw mode. Call once, on the main thread, which then
 // runs the simulation itself. False with a message when the platform or the view cannot be made.
