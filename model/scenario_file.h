@@ -28,12 +28,14 @@ struct ScenarioSetting {
 };
 
 struct Scenario {
-    std::vector<ScenarioSetting> settings;   // in file order
+    std::vector<ScenarioSetting> settings;   // one per name the file sets, in the order it
+                                             // first sets them, with the last value it sets
     std::vector<ScenarioParticle> particles; // in placement order: the first line placed first
 };
 
 // Parses and checks a whole scenario held in `text`. On failure returns false with a message that
-// starts with `name` and the line of the fault.
+// starts with `name` and the line of the fault (no line for a fault of the whole text: its size,
+// or no line at all).
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error);
 

@@ -29,6 +29,11 @@ Scenario Parsed(const std::string& text) {
     return scenario;
 }
 
+// A field as messages quote it, for fields of up to 40 bytes and longer ones.
+std::string Quoted40(const std::string& field) {
+    return field.size() <= 40 ? "'" + field + "'" : "'" + field.substr(0, 40) + "...'";
+}
+
 std::uint64_t BitsOf(double value) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -74,6 +79,14 @@ TEST(ScenarioFile, AllSevenSetupValuesAreRead) {
     EXPECT_EQ(scenario.settings[4].value, std::numeric_limits<double>::infinity());
     EXPECT_EQ(scenario.settings[5].value, -std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(scenario.settings[6].value));
+
+    // A later set wins, and the name keeps its first place.
+    Scenario again =
+        Parsed("set Duration 1\nset StepFactor 2\nset Duration 3\nparticle 1 2 3 4 5\n");
+    ASSERT_EQ(again.settings.size(), 2u);
+    EXPECT_EQ(again.settings[0].name, "Duration");
+    EXPECT_EQ(again.settings[0].value, 3.0);
+    EXPECT_EQ(again.settings[1].value, 2.0);
 }
 
 // Whatever the program can hold, written as "%.17g", reads back to the same bits (a NaN as a NaN
@@ -144,6 +157,84 @@ TEST(ScenarioFile, WhatIsNotTextIsRefusedAtItsLine) {
     }
     // Text beyond ASCII is fine where a comment holds it.
     Parsed("# Ünïcödé ☄ 🪐\nparticle 1 2 3 4 5\n");
+}
+
+// A byte-order mark opens a file as any other text would; elsewhere it is no blank.
+TEST(ScenarioFile, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    Scenario scenario = Parsed(mark + "set Duration 2\nparticle 1 2 3 4 5\n");
+    ASSERT_EQ(scenario.settings.size(), 1u);
+    EXPECT_EQ(scenario.settings[0].value, 2.0);
+    EXPECT_EQ(scenario.particles.at(0).line, 2);
+    Parsed(mark + "# a comment first\nparticle 1 2 3 4 5\n");
+
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {mark + "particle 1 2 3 4 5\nmove\n", "test:2: unknown directive 'move'"},
+        {"particle 1 2 3 4 5\n" + mark + "particle 1 2 3 4 5\n", "test:2: unknown directive"},
+        {mark + mark + "particle 1 2 3 4 5\n", "test:1: unknown directive"},
+        {mark, "test: no particle line in the scenario"},
+    };
+    for (const Case& c : cases) {
+        Scenario refused;
+        std::string error;
+        EXPECT_FALSE(ParseScenario(c.text, "test", refused, error));
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+// A decimal beyond what a double holds is refused by name rather than read as an infinity or 0;
+// subnormals, which "%.17g" writes, and the words for the infinities are read as before.
+TEST(ScenarioFile, NumbersBeyondTheRangeOfADoubleAreRefused) {
+    for (const char* number : {"1e400", "-1e400", "1e309", "1.8e308", "1e-400", "-1e-400", "2e-324",
+                               "0.0000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000001"}) {
+        for (const std::string& text :
+             {"particle 1 2 3 4 " + std::string(number) + "\n",
+              "set Duration " + std::string(number) + "\nparticle 1 2 3 4 5\n"}) {
+            Scenario scenario;
+            std::string error;
+            EXPECT_FALSE(ParseScenario(text, "test", scenario, error)) << text;
+            EXPECT_EQ(
+                error.rfind("test:1: " + Quoted40(number) + " is beyond the range of a double", 0),
+                0u)
+                << error;
+        }
+    }
+    const struct {
+        const char* number;
+        double value;
+    } accepted[] = {
+        {"1e-320", 1e-320},
+        {"4.9406564584124654e-324", 5e-324},
+        {"-2.5e-324", -5e-324}, // rounds up to the smallest subnormal
+        {"0e-400", 0.0},
+        {"-0", -0.0},
+        {"1.7976931348623157e308", DBL_MAX},
+        {"-inf", -std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& a : accepted) {
+        Scenario scenario = Parsed(std::string("particle 1 2 3 4 ") + a.number + "\n");
+        ASSERT_EQ(scenario.particles.size(), 1u) << a.number;
+        EXPECT_EQ(BitsOf(scenario.particles[0].mass), BitsOf(a.value)) << a.number;
+    }
+}
+
+// A file with no line at all has no line to name.
+TEST(ScenarioFile, AnEmptyFileIsRefusedWithoutALine) {
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(ParseScenario("", "test", scenario, error));
+    EXPECT_EQ(error, "test: no particle line in the scenario (it is empty)");
+    EXPECT_FALSE(ParseScenario("set Duration 1\n\n", "test", scenario, error));
+    EXPECT_EQ(error, "test:2: no particle line in the scenario");
 }
 
 TEST(ScenarioFile, PositionsForTheRecordsAreWholePixelsInTheirRange) {

@@ -218,7 +218,7 @@ TEST_F(BatchRunner, FaultyScenariosAreRejectedWithTheirLineNumber) {
         {"set Duration\nparticle 1 2 3 4 5\n", ":1:"},
         {"set Duration 1 2\nparticle 1 2 3 4 5\n", ":1:"},
         {"set Duration 1\n# no particle\n", ":2:"},
-        {"", ":0:"},
+        {"", ": no particle line in the scenario (it is empty)"}, // no line to name
         {"particle 1 2 3 4 5\n\x7f"
          "ELF\x02\x01\n",
          ":2:"},                                    // not text
