@@ -1,8 +1,8 @@
 // The cost of the readout's energy at N = 100: one whole run (no window, frames predicted but not
 // drawn, so the run is as cheap as it gets and the share of the measurements as large) without
-// the frame hook, with the program's hook (the first and last frames and at most one other every
-// 250 ms), and with a measurement at every frame; the first two also in pairs, for a ratio that
-// a busy machine does not blur; and one measurement alone.
+// the frame hook, with the program's hook, and with a measurement at every frame; the first two
+// also in pairs, for a ratio that a busy machine does not blur; and one measurement alone. Then
+// the hook's share of a run's processor time at N = 10 to 10000, over runs of a few seconds.
 #include "bench/ratio_reporter.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -23,25 +24,31 @@
 namespace {
 
 constexpr int PARTICLES = 100;
-// The median of BM_RunPairs's ratios, for the summary.
-double pairedRatio = 0.0;
+// The median of BM_RunPairs's ratios by N, for the summary.
+std::vector<std::pair<int, double>> pairedRatios;
 
 // A hundred particles scattered over 600 x 400 pixels with small velocities, as a user places
 // them; the same every time.
-void PlaceParticles() {
+void PlaceParticles(int count = PARTICLES) {
     FreeParticleList();
     std::uint64_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<double>(seed >> 11) / 9007199254740992.0;
     };
-    for (int k = 0; k < PARTICLES; ++k) {
+    for (int k = 0; k < count; ++k) {
         auto x = static_cast<std::int16_t>(20 + 600 * next());
         auto y = static_cast<std::int16_t>(20 + 400 * next());
         ParticleRecord* record = CreateParticleRecord(x, y, SpriteEntry{});
         record->vx = 20.0 * next() - 10.0;
         record->vy = 20.0 * next() - 10.0;
     }
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 void MeasureEveryFrame() {
@@ -77,19 +84,14 @@ void BM_RunMeasuringEveryFrame(benchmark::State& state) {
     RunWith(state, MeasureEveryFrame);
 }
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
 // The same run without and with the program's hook, one after the other in every iteration, each
 // timed in this thread's processor time: on a busy machine the pairs share its load, and the
 // median of their ratios is what the hook costs.
 void BM_RunPairs(benchmark::State& state) {
-    SimulationSettings.ParticleTarget = PARTICLES;
+    int count = static_cast<int>(state.range(0));
+    SimulationSettings.ParticleTarget = count;
     SimulationSettings.Duration = 0.2;
-    PlaceParticles();
+    PlaceParticles(count);
     std::vector<double> ratios;
     for (auto _ : state) {
         double seconds[2];
@@ -104,8 +106,9 @@ void BM_RunPairs(benchmark::State& state) {
         ratios.push_back(seconds[1] / seconds[0]);
     }
     std::sort(ratios.begin(), ratios.end());
-    pairedRatio = ratios[ratios.size() / 2];
-    state.counters["ratio_median"] = pairedRatio;
+    double median = ratios[ratios.size() / 2];
+    pairedRatios.emplace_back(count, median);
+    state.counters["ratio_median"] = median;
     RunHooks = {};
 }
 
@@ -124,13 +127,95 @@ void BM_FrameEnergy(benchmark::State& state) {
     FreeDisplaySnapshot();
 }
 
+// The share runs: the program's hook on runs ended at the first frame after SHARE_RUN_SECONDS
+// of this thread's processor time (looked at every 256th frame, so that a run of small frames is
+// not timed by its clock readings), the measurements' processor time as the hook accounts it
+// against the whole run's. One measurement timed alone at each N gives the share that the hook
+// without a budget takes: its first frame, its last and one every 250 ms, each measured whole.
+constexpr double SHARE_RUN_SECONDS = 6.0;
+double shareRunStart = 0.0;
+long long shareFrames = 0;
+
+void ReadoutHookOnTimedRun() {
+    MeasureRunEnergyAtFrame();
+    if (++shareFrames % 256 == 0 || ParticleCount >= 1000) {
+        if (ThreadSeconds() - shareRunStart >= SHARE_RUN_SECONDS) {
+            SimulationSettings.StopFlag = 1;
+        }
+    }
+}
+
+struct ShareFigure {
+    int particles;
+    double share;
+    double runSeconds;
+    long long frames;
+    int measurements;
+    double oneMeasurement;
+};
+std::vector<ShareFigure> shareFigures;
+
+// One whole measurement at the run's last frame, the best of three.
+double OneMeasurementSeconds() {
+    double best = INFINITY;
+    for (int k = 0; k < 3; ++k) {
+        double start = ThreadSeconds();
+        benchmark::DoNotOptimize(FrameEnergy(SimulationSettings.SofteningTerm));
+        best = std::min(best, ThreadSeconds() - start);
+    }
+    return best;
+}
+
+void BM_EnergyShareOfRun(benchmark::State& state) {
+    int count = static_cast<int>(state.range(0));
+    SimulationSettings.ParticleTarget = count;
+    SimulationSettings.Duration = 1e9; // ended by the hook
+    PlaceParticles(count);
+    RunHooks = {};
+    ShareFigure figure{count, 0.0, 0.0, 0, 0, 0.0};
+    for (auto _ : state) {
+        shareFrames = 0;
+        SimulationSettings.StopFlag = 0;
+        RunHooks.frameDone = ReadoutHookOnTimedRun;
+        // The run's arrays stay for the measurement timed alone afterwards.
+        RunHooks.writeBackPositions = [] {
+            double run = ThreadSeconds() - shareRunStart;
+            ShareFigure& f = shareFigures.back();
+            f.share = RunEnergyMeasuringSeconds() / run;
+            f.runSeconds = run;
+            f.frames = shareFrames;
+            f.measurements = RunEnergy.measurements;
+            f.oneMeasurement = OneMeasurementSeconds();
+        };
+        shareFigures.push_back(figure);
+        shareRunStart = ThreadSeconds();
+        RunIntegration();
+        figure = shareFigures.back();
+        shareFigures.pop_back();
+        FreeDisplaySnapshot();
+    }
+    SimulationSettings.StopFlag = 0;
+    state.counters["share_percent"] = 100.0 * figure.share;
+    state.counters["frames"] = static_cast<double>(figure.frames);
+    state.counters["measurements"] = figure.measurements;
+    shareFigures.push_back(figure);
+    RunHooks = {};
+}
+
 } // namespace
 
+BENCHMARK(BM_EnergyShareOfRun)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunWithoutEnergy)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunWithEnergyReadout)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunMeasuringEveryFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameEnergy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunPairs)->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunPairs)->Arg(10)->Arg(100)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -142,14 +227,30 @@ int main(int argc, char** argv) {
     auto every = ns.find("BM_RunMeasuringEveryFrame/real_time");
     auto one = ns.find("BM_FrameEnergy");
     if (without != ns.end() && with != ns.end() && every != ns.end() && one != ns.end()) {
-        std::printf("N = %d: run with the energy readout / without = %.3f paired (median, "
-                    "processor time), %.3f apart (real time); measuring every frame / without = "
-                    "%.3f\n",
-                    PARTICLES, pairedRatio, with->second / without->second,
-                    every->second / without->second);
+        std::printf("N = %d: run with the energy readout / without = %.3f apart (real time); "
+                    "measuring every frame / without = %.3f\n",
+                    PARTICLES, with->second / without->second, every->second / without->second);
         // The readout measures a run of this length twice (its first and last frames).
         std::printf("N = %d: one measurement %.1f us, %.3f %% of the run per measurement\n",
                     PARTICLES, one->second / 1e3, 100.0 * one->second / without->second);
+    }
+    for (const auto& [count, ratio] : pairedRatios) {
+        std::printf("N = %d: run with the energy readout / without = %.4f paired (median, "
+                    "processor time)\n",
+                    count, ratio);
+    }
+    for (const ShareFigure& f : shareFigures) {
+        // Unbudgeted: the first frame, the last, and one every 250 ms of a run of this length
+        // (the frames of a large N come further apart: at most one a frame).
+        double perFrame = f.runSeconds / static_cast<double>(f.frames > 0 ? f.frames : 1);
+        double interval = std::max(perFrame, RUN_ENERGY_INTERVAL_MS / 1000.0);
+        double unbudgeted = std::min(static_cast<double>(f.frames), 1.0 + f.runSeconds / interval);
+        std::printf(
+            "N = %d: the readout's energy took %.4f %% of a run's processor time (%.1f s, "
+            "%lld frames, %d measured; one measurement %.3g s, %.2f %% without a "
+            "budget)\n",
+            f.particles, 100.0 * f.share, f.runSeconds, f.frames, f.measurements, f.oneMeasurement,
+            100.0 * unbudgeted * f.oneMeasurement / (f.runSeconds + unbudgeted * f.oneMeasurement));
     }
     FreeParticleList();
     benchmark::Shutdown();

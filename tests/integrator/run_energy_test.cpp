@@ -123,8 +123,8 @@ TEST_F(RunEnergyTest, MeasuringEveryFrameLeavesTheRunsBitsAsTheyAre) {
     EXPECT_GT(RunEnergy.measurements, 300);
 }
 
-// The program's hook: the first frame and the last measured, none other within the interval; the
-// frame's time at every frame.
+// The program's hook in a small run, well within its budget: the first frame and the last
+// measured, none other within the interval; the frame's time at every frame.
 TEST_F(RunEnergyTest, FrameHookMeasuresTheFirstAndLastFramesAndOtherwiseOncePerInterval) {
     SimulationSettings.ParticleTarget = 2;
     SimulationSettings.Duration = 0.5; // hundreds of frames in far less than the interval
@@ -153,6 +153,19 @@ TEST_F(RunEnergyTest, FrameHookMeasuresTheFirstAndLastFramesAndOtherwiseOncePerI
     EXPECT_EQ(RunEnergy.frames, 4);
     EXPECT_GE(RunEnergy.measurements, 2);
     EXPECT_LE(RunEnergy.measurements, 3);
+}
+
+// A run of one frame whose measurement would cost far more than a hundredth of the run (the force
+// polynomials' pairs take several times a measurement's): the frame's time is published, and the
+// measurement is given up before it passes the budget.
+TEST_F(RunEnergyTest, FrameHookLeavesAFrameUnmeasuredThatWouldPassTheBudget) {
+    SimulationSettings.ParticleTarget = 1500;
+    SimulationSettings.Duration = -1.0; // the run ends after its first frame
+    PlaceScatteredParticles(1500);
+    RunHooks.frameDone = MeasureRunEnergyAtFrame;
+    RunIntegration();
+    EXPECT_EQ(RunEnergy.frames, 1);
+    EXPECT_EQ(RunEnergy.measurements, 0);
 }
 
 namespace {
