@@ -11,6 +11,7 @@
 #include "platform/backend/native_icon.h"
 #include "platform/backend/native_widgets.h"
 #include "platform/backend/opaque_image.h"
+#include "platform/backend/outside_destruction.h"
 #include "platform/core/focus_capture.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/window_sizing.h"
@@ -246,6 +247,7 @@ void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, i
         return;
     }
     if (record->parent == nullptr) {
+        WatchForOutsideDestruction();
         auto* frame = new FrameWidget(handle, nullptr);
         frame->setWindowTitle(QString::fromLatin1(record->text.c_str()));
         if (record->windowClass->icon != nullptr) {
