@@ -6,6 +6,7 @@
 #include "platform/backend/key_routing.h"
 #include "platform/backend/native_focus.h"
 #include "platform/backend/native_widgets.h"
+#include "platform/backend/opaque_image.h"
 #include "platform/backend/system_font.h"
 #include "platform/controls.h"
 #include "platform/core/gdi_objects.h"
@@ -78,9 +79,8 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
         SendMessageA(record->parent, WM_DRAWITEM, record->childId, reinterpret_cast<LPARAM>(&item));
         if (PlatformBitmap* drawn = LookupBitmap(bitmap)) {
             std::shared_lock<std::shared_mutex> reading(drawn->surface->lock);
-            QImage pixels(reinterpret_cast<const uchar*>(drawn->surface->pixels.data()), width,
-                          height, width * 4, QImage::Format_RGB32);
-            painter->drawImage(option.rect.topLeft(), pixels);
+            painter->drawImage(option.rect.topLeft(),
+                               OpaqueImageOf(*drawn->surface, QRect(0, 0, width, height)));
         }
         SelectObject(context, previous);
         DeleteDC(context);

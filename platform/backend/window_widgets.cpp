@@ -10,6 +10,8 @@
 #include "platform/backend/menu_bar.h"
 #include "platform/backend/native_icon.h"
 #include "platform/backend/native_widgets.h"
+#include "platform/backend/opaque_image.h"
+#include "platform/backend/outside_destruction.h"
 #include "platform/core/focus_capture.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/window_sizing.h"
@@ -54,14 +56,12 @@ namespace {
 constexpr int BAND_ROWS = 64;
 
 // Copies the area of the surface to the painter in bands of at most BAND_ROWS rows, each an
-// image over the surface's own pixels.
+// opaque copy of the surface's pixels.
 void DrawInBands(QPainter& painter, const PixelSurface& surface, const QRect& area) {
     for (int top = area.top(); top <= area.bottom(); top += BAND_ROWS) {
         int rows = std::min(BAND_ROWS, area.bottom() + 1 - top);
-        const auto* first = reinterpret_cast<const uchar*>(
-            surface.pixels.data() + static_cast<std::size_t>(top) * surface.width + area.left());
-        QImage band(first, area.width(), rows, surface.width * 4, QImage::Format_RGB32);
-        painter.drawImage(QPoint(area.left(), top), band);
+        QRect band(area.left(), top, area.width(), rows);
+        painter.drawImage(band.topLeft(), OpaqueImageOf(surface, band));
     }
 }
 
@@ -247,6 +247,7 @@ void CreateNativeWidgets(const std::shared_ptr<PlatformWindow>& record, int x, i
         return;
     }
     if (record->parent == nullptr) {
+        WatchForOutsideDestruction();
         auto* frame = new FrameWidget(handle, nullptr);
         frame->setWindowTitle(QString::fromLatin1(record->text.c_str()));
         if (record->windowClass->icon != nullptr) {

@@ -5,8 +5,8 @@
 # manager; "hidpi" starts the program at scale 2 and checks that a placed picture is magnified
 # without smoothing.
 # Then a scenario opened from the File menu in the file dialog (Yes to the question that comes
-# first), the view saved as a picture, and the program started with a scenario and with a
-# missing one.
+# first), the view saved as a picture, the program started with a scenario and with a
+# missing one, and its main window destroyed by another client.
 #   end_to_end_test.sh PROGRAM XWD_PIXELS OUTPUT_DIR [plain|openbox|hidpi] SCENARIO
 # Fails (never skips) when Xvfb, xdotool, xwd or (for its mode) openbox is missing.
 set -u
@@ -258,8 +258,13 @@ file_dialog 'Save Picture' "$work/view"
     fail "Save Picture wrote no PNG file"
 cp "$work/view.png" "$output/saved_view.png"
 
-exit_program() { # exit_program HOW: File Exit ("menu") or SIGTERM ("signal"); status 0
-    if [ "$1" = menu ]; then menu f e; else kill -TERM "$app_pid"; fi
+exit_program() { # exit_program HOW: File Exit ("menu"), SIGTERM ("signal") or the main window
+    # destroyed by another client ("destroyed"); status 0
+    case $1 in
+    menu) menu f e ;;
+    signal) kill -TERM "$app_pid" ;;
+    destroyed) xdotool windowclose "$window" ;;
+    esac
     for _ in $(seq 50); do
         alive || break
         sleep 0.1
@@ -288,4 +293,9 @@ sleep 0.5
 [ -z "$(xdotool search --onlyvisible --name '^Open Scenario$' 2>/dev/null)" ] ||
     fail "the box did not close"
 exit_program signal
+
+# Its main window destroyed from outside: the program ends as when the window is closed.
+start_program
+sleep 0.5
+exit_program destroyed
 echo "end-to-end ($mode): passed"

@@ -262,6 +262,47 @@ TEST_F(WindowsTest, ChangedPixelsAreShownSoonAfterEveryDrawingAndResize) {
     }
 }
 
+// Whatever the drawing leaves in the byte above red (raster operations on bitmaps with any
+// bits in it), the toolkit is given opaque pixels of the same colours: a compositor that honours
+// alpha would show nothing where that byte is 0.
+TEST_F(WindowsTest, ShownPixelsAreOpaqueInTheirOwnColours) {
+    constexpr int width = 24;
+    constexpr int height = 16;
+    HWND child = Child("PlainTestClass", 0, 0, width, height);
+    PumpPendingMessages();
+    const DWORD bits[] = {0x80123456, 0x00ff0000, 0xff00ff00, 0x7f0000ff};
+    HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, bits);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HDC context = GetDC(child);
+    BitBlt(context, 1, 1, 2, 2, memory, 0, 0, SRCCOPY);
+    BitBlt(context, 4, 1, 2, 2, memory, 0, 0, SRCINVERT);
+    PatBlt(context, 8, 0, 8, 8, DSTINVERT);
+    PatBlt(context, 0, 8, 8, 8, WHITENESS);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !AwaitingPresentation(child); }, 2000));
+    PumpPendingMessages();
+
+    std::vector<DWORD> shown = ShownPixels(child);
+    ASSERT_EQ(shown.size(), std::size_t{width * height});
+    int transparent = 0;
+    int wrongColour = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            DWORD word = shown[static_cast<std::size_t>(y) * width + x];
+            transparent += (word >> 24) != 0xff;
+            COLORREF colour = GetPixel(context, x, y);
+            DWORD expected = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+            wrongColour += (word & 0xFFFFFF) != expected;
+        }
+    }
+    EXPECT_EQ(transparent, 0) << "of " << width * height << " pixels";
+    EXPECT_EQ(wrongColour, 0);
+    ReleaseDC(child, context);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
 TEST_F(WindowsTest, WindowContextIsClippedToTheClientArea) {
     HWND child = Child("PlainTestClass", 0, 0, 6, 4, WS_BORDER);
     PumpPendingMessages();
