@@ -288,4 +288,12 @@ sleep 0.5
 [ -z "$(xdotool search --onlyvisible --name '^Open Scenario$' 2>/dev/null)" ] ||
     fail "the box did not close"
 exit_program signal
+
+# Started with a named pipe that nobody writes to: refused at once with a box, not waited for.
+mkfifo "$work/pipe.scn"
+start_program "$work/pipe.scn"
+[ -n "$(window_named 'Open Scenario')" ] || fail "no box for a named pipe"
+xdotool key Return
+sleep 0.5
+exit_program signal
 echo "end-to-end ($mode): passed"
