@@ -268,8 +268,9 @@ TEST_F(ScenarioCommands, OpenWorksWhateverTheTargetAndAsksBeforeARunIsLost) {
         ASSERT_EQ(PlacedParticles().size(), 3u);
         EXPECT_EQ(PlacedParticles()[2].mass, 3.0);
         // The file's run, not an empty one begun before its particles came.
-        EXPECT_TRUE(PumpMessagesUntil(
-            [] { return SimulationSettings.SnapshotValid != 0 && DisplaySnapshot.count == 3; }));
+        EXPECT_TRUE(PumpMessagesUntil([] {
+            return SimulationSettings.SnapshotValid.Acquire() != 0 && DisplaySnapshot.count == 3;
+        }));
     }
 }
 
