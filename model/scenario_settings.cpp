@@ -42,3 +42,16 @@ std::vector<ScenarioSetting> CurrentScenarioSettings() {
     }
     return settings;
 }
+
+void RestoreScenarioSettings(const std::vector<ScenarioSetting>& settings) {
+    for (const ScenarioSetting& set : settings) {
+        if (set.name == "ParticleTarget") {
+            SimulationSettings.ParticleTarget = static_cast<int>(set.value);
+        }
+        for (const DecimalSetting& setting : DECIMAL_SETTINGS) {
+            if (set.name == setting.name) {
+                SimulationSettings.*setting.field = set.value;
+            }
+        }
+    }
+}

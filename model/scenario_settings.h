@@ -12,3 +12,6 @@ void ApplyScenarioSettings(const Scenario& scenario);
 
 // The seven Setup values as they stand, in the order of SCENARIO_SETTING_NAMES.
 std::vector<ScenarioSetting> CurrentScenarioSettings();
+
+// The Setup values back as CurrentScenarioSettings gave them, the particle target among them.
+void RestoreScenarioSettings(const std::vector<ScenarioSetting>& settings);

@@ -5,6 +5,7 @@
 #include "display/sprite_catalogue.h"
 #include "display/view_picture.h"
 #include "model/particle_list.h"
+#include "model/regular_scenario_file.h"
 #include "model/scenario_file.h"
 #include "model/scenario_settings.h"
 #include "model/simulation_settings.h"
@@ -22,26 +23,49 @@ void ShowError(HWND owner, const char* caption, const std::string& text) {
     MessageBoxA(owner, text.c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
+// A thread that waits for particles and can take the file's: none placed, no run begun, and a
+// target above 0 (with a target of 0 or less a thread starts an empty run at once).
 bool ThreadWaitsForParticles() {
     DWORD code = 0;
     HANDLE thread = SimulationThreadHandle;
-    return thread != nullptr && GetExitCodeThread(thread, &code) != FALSE && code == STILL_ACTIVE;
+    return thread != nullptr && GetExitCodeThread(thread, &code) != FALSE && code == STILL_ACTIVE &&
+           SimulationSettings.PlacedCount <= 0 && SimulationSettings.SnapshotValid == 0 &&
+           SimulationSettings.ParticleTarget > 0;
+}
+
+// Placed particles or a run that has begun (its snapshot exists, also when it has ended or has
+// no particles): what Terminate would discard.
+bool WorkWouldBeLost() {
+    return SimulationSettings.PlacedCount > 0 || SimulationSettings.SnapshotValid != 0;
 }
 
 bool AskToTerminate(HWND owner, const std::string& path) {
     // The path on a line of its own: a box breaks long lines at its slashes.
     std::string question =
-        "Particles have been placed. Terminate the simulation and open this scenario?\n\n" + path;
+        std::string(SimulationSettings.PlacedCount > 0 ? OPEN_OVER_PARTICLES_QUESTION
+                                                       : OPEN_OVER_RUN_QUESTION) +
+        "\n\n" + path;
     return MessageBoxA(owner, question.c_str(), OPEN_SCENARIO_CAPTION,
                        MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// A thread waiting for particles, with none placed: the one there is, or a new one.
-void MakeRoomForTheScenario(bool placed) {
-    if (placed || !ThreadWaitsForParticles()) {
-        TerminateSimulation();
-        StartNextSimulationThread();
+// The waiting thread takes the file's particles, or a new one does. The file's Setup values,
+// its particle target among them, are stored before a new thread starts, so that the thread
+// never sees the old target with an empty list. False, with the Setup values as they were,
+// when no thread could be started.
+bool MakeRoomForTheScenario(const Scenario& scenario) {
+    if (ThreadWaitsForParticles()) {
+        ApplyScenarioSettings(scenario);
+        return true;
     }
+    std::vector<ScenarioSetting> before = CurrentScenarioSettings();
+    TerminateSimulation();
+    ApplyScenarioSettings(scenario);
+    if (!StartNextSimulationThread()) {
+        RestoreScenarioSettings(before);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -49,16 +73,18 @@ void MakeRoomForTheScenario(bool placed) {
 bool OpenScenarioFile(HWND owner, const std::string& path) {
     Scenario scenario;
     std::string error;
-    if (!ReadScenario(path, scenario, error) || !CheckPositionsFitRecords(scenario, path, error)) {
+    if (!ReadRegularScenarioFile(path, scenario, error) ||
+        !CheckPositionsFitRecords(scenario, path, error)) {
         ShowError(owner, OPEN_SCENARIO_CAPTION, "The scenario was not opened.\n\n" + error);
         return false;
     }
-    bool placed = SimulationSettings.PlacedCount > 0;
-    if (placed && !AskToTerminate(owner, path)) {
+    if (WorkWouldBeLost() && !AskToTerminate(owner, path)) {
         return false;
     }
-    MakeRoomForTheScenario(placed);
-    ApplyScenarioSettings(scenario);
+    if (!MakeRoomForTheScenario(scenario)) {
+        ShowError(owner, OPEN_SCENARIO_CAPTION, NO_THREAD_FOR_SCENARIO_TEXT);
+        return false;
+    }
     size_t count = 0;
     for (const ScenarioParticle& p : scenario.particles) {
         if (!PlaceGivenParticle(static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y),

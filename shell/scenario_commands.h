@@ -11,11 +11,19 @@ inline constexpr char SAVE_SCENARIO_CAPTION[] = "Save Scenario";
 inline constexpr char SAVE_PICTURE_CAPTION[] = "Save Picture";
 inline constexpr char NOTHING_TO_SAVE_TEXT[] = "No particles have been placed yet: there is "
                                                "nothing to save.";
+inline constexpr char OPEN_OVER_PARTICLES_QUESTION[] =
+    "Particles have been placed. Terminate the simulation and open this scenario?";
+inline constexpr char OPEN_OVER_RUN_QUESTION[] =
+    "A run has begun. Terminate the simulation and open this scenario?";
+inline constexpr char NO_THREAD_FOR_SCENARIO_TEXT[] =
+    "The scenario was not opened: no simulation thread could be started for it.";
 
-// Reads and checks the whole file first: on a fault a box says what and on which line, and
-// nothing changes. With particles placed (a run waiting, in progress or ended) a box then asks
-// whether to terminate first: No leaves everything. Then the Setup values become the file's,
-// the particle target its number of particles, and the particles are placed in the file's order
+// Reads and checks the whole file first (a regular file only: a named pipe or a device is
+// refused without waiting for it): on a fault a box says what and on which line, and nothing
+// changes. With particles placed or a run begun (waiting, in progress or ended, also a run of no
+// particles) a box then asks whether to terminate first: No leaves everything. Then the Setup
+// values become the file's, the particle target its number of particles whatever it was, a new
+// thread starts unless one waits for particles, and the particles are placed in the file's order
 // as clicks place them; the run starts as after the last click. True when all were placed.
 bool OpenScenarioFile(HWND owner, const std::string& path);
 

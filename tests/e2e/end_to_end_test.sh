@@ -294,6 +294,14 @@ sleep 0.5
     fail "the box did not close"
 exit_program signal
 
+# Started with a named pipe that nobody writes to: refused at once with a box, not waited for.
+mkfifo "$work/pipe.scn"
+start_program "$work/pipe.scn"
+[ -n "$(window_named 'Open Scenario')" ] || fail "no box for a named pipe"
+xdotool key Return
+sleep 0.5
+exit_program signal
+
 # Its main window destroyed from outside: the program ends as when the window is closed.
 start_program
 sleep 0.5

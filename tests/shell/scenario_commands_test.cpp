@@ -223,6 +223,70 @@ TEST_F(ScenarioCommands, AFaultyFileIsRefusedWholeWithABoxAndTheWindowAnswers) {
     }
 }
 
+// With a target of 0 or less a thread begins a run of whatever has been placed at once, also of
+// nothing: Open asks as before any run is lost (No leaves it), and Yes gives the file's run all
+// the same. Without a thread there is nothing to lose and no question.
+TEST_F(ScenarioCommands, OpenWorksWhateverTheTargetAndAsksBeforeARunIsLost) {
+    std::string path = Write("three.scn", "set Duration 4\n"
+                                          "particle 20 30 0 0 1\n"
+                                          "particle 60 40 0 0 2\n"
+                                          "particle 90 50 0 0 3\n");
+    struct Case {
+        int target;
+        int placedBefore;
+        bool thread; // false: terminated before Open
+    } cases[] = {{0, 0, true}, {-1, 0, true}, {0, 2, true}, {-1, 2, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target) + ", " + std::to_string(c.placedBefore) +
+                     " placed" + (c.thread ? "" : ", no thread"));
+        ChooseMenuCommand(CMD_TERMINATE);
+        SimulationSettings.ParticleTarget = 10;
+        ChooseMenuCommand(CMD_CREATE);
+        for (int k = 0; k < c.placedBefore; ++k) {
+            PlaceInView(10 + 10 * k, 10);
+        }
+        SimulationSettings.Duration = 9.0;
+        SimulationSettings.ParticleTarget = c.target; // as Setup stores it
+        ASSERT_TRUE(PumpMessagesUntil([] { return SimulationSettings.SnapshotValid != 0; }));
+        bool opened = false;
+        if (c.thread) {
+            HANDLE threadBefore = SimulationThreadHandle;
+            EXPECT_EQ(OpenAnswering(path, opened, VK_ESCAPE), 1);
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(SimulationSettings.ParticleTarget, c.target);
+            EXPECT_EQ(SimulationSettings.Duration, 9.0);
+            EXPECT_EQ(SimulationSettings.PlacedCount, c.placedBefore);
+            EXPECT_NE(SimulationSettings.SnapshotValid, 0);
+            EXPECT_EQ(SimulationThreadHandle.load(), threadBefore);
+        } else {
+            ChooseMenuCommand(CMD_TERMINATE);
+        }
+        EXPECT_EQ(OpenAnswering(path, opened), c.thread ? 1 : 0);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(SimulationSettings.ParticleTarget, 3);
+        EXPECT_EQ(SimulationSettings.Duration, 4.0);
+        ASSERT_EQ(PlacedParticles().size(), 3u);
+        EXPECT_EQ(PlacedParticles()[2].mass, 3.0);
+        // The file's run, not an empty one begun before its particles came.
+        EXPECT_TRUE(PumpMessagesUntil([] {
+            return SimulationSettings.SnapshotValid.Acquire() != 0 && DisplaySnapshot.count == 3;
+        }));
+    }
+}
+
+// A named pipe with no writer would hold the interface thread in its open for good.
+TEST_F(ScenarioCommands, ANamedPipeIsRefusedAtOnceWithABox) {
+    std::string fifo = directory + "/pipe.scn";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    SimulationSettings.Duration = 9.0;
+    bool opened = true;
+    EXPECT_EQ(OpenAnswering(fifo, opened), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(SimulationSettings.Duration, 9.0);
+    EXPECT_EQ(SimulationSettings.PlacedCount, 0);
+    EXPECT_TRUE(InterfaceAnswersWithin(1000));
+}
+
 TEST_F(ScenarioCommands, SaveWithNothingPlacedSaysSoAndWritesNothing) {
     std::string path = directory + "/nothing.scn";
     int before = BoxesAnswered();
@@ -231,6 +295,10 @@ TEST_F(ScenarioCommands, SaveWithNothingPlacedSaysSoAndWritesNothing) {
     EXPECT_EQ(BoxesAnswered() - before, 1);
     struct stat status {};
     EXPECT_NE(stat(path.c_str(), &status), 0);
+    // From the menu the box comes before the file dialog would open.
+    PressEnterInNextBox();
+    ChooseMenuCommand(CMD_SAVE_SCENARIO);
+    EXPECT_EQ(BoxesAnswered() - before, 2);
 }
 
 // A run placed by hand in Vector mode with its own Setup values, ended by itself: the saved file

@@ -447,6 +447,8 @@ TEST_F(BatchRunner, DashReadsTheScenarioFromStandardInputBoundedAsFiles) {
     EXPECT_EQ(fromPipe.err, fromFile.err);
     // Through a pipe, and an endless one: it ends with the size error.
     EXPECT_EQ(Run("- --max-frames 50", "cat '" + path + "'").out, fromFile.out);
+    // A pipe named by a path, as process substitution gives one.
+    EXPECT_EQ(Run("/dev/stdin --max-frames 50", "cat '" + path + "'").out, fromFile.out);
     Result endless = Run("-", "cat /dev/zero");
     EXPECT_EQ(endless.status, 2);
     EXPECT_EQ(endless.out, "");
