@@ -31,7 +31,7 @@ const char* const HELP =
     "exit status:\n"
     "  0  normal end: File Exit, SIGTERM or SIGINT\n"
     "  1  no display found, or the window system could not be started\n"
-    "  2  bad usage, or the standard output or error that cannot be written\n"
+    "  2  bad usage, or output that could not be written\n"
     "  3  a block of memory could not be had\n";
 
 const char* const NO_DISPLAY_TEXT =
