@@ -27,11 +27,13 @@ run: build
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-# AddressSanitizer + UndefinedBehaviorSanitizer for every test, ThreadSanitizer for the threaded ones.
+# AddressSanitizer + UndefinedBehaviorSanitizer for every test and for the program end to end under
+# X (the program once, and the features in one process), ThreadSanitizer for the threaded ones.
 sanitize: setup
 	cmake -S . -B build-asan $(CMAKE_OPTIONS) -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=address
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd build-asan && ctest --output-on-failure -R '^EndToEnd\.(ProgramUnderX\.plain|FeaturesUnderX)$$'
 	cmake -S . -B build-tsan $(CMAKE_OPTIONS) -DCMAKE_BUILD_TYPE=Debug -DASTRELON_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L 'threaded|golden' -LE e2e

@@ -94,6 +94,8 @@ constexpr int IDC_OUTPUT_INTERVAL = 104;
 constexpr int IDC_DURATION = 105;
 constexpr int IDC_MASS_SCALE = 1000;
 constexpr int IDC_SPEED_SCALE = 1001;
+// The About dialog's line with the program's version.
+constexpr int IDC_ABOUT_VERSION = 1002;
 
 // The toolbar's readout, the one toolbar control with an identifier (the boxes have none).
 constexpr int IDC_READOUT = 1100;

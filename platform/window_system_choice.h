@@ -6,7 +6,7 @@
 
 // What the choice depends on. Empty texts count as unset.
 struct DisplayEnvironment {
-    const char* userPlatform = nullptr; // QT_QPA_PLATFORM, the user's own choice
+    const char* userPlatform = nullptr; // -platform or QT_QPA_PLATFORM, the user's own choice
     const char* x11Display = nullptr;   // DISPLAY
     bool compositorAnswers = false;     // a Wayland compositor accepts a connection
 };
@@ -22,6 +22,7 @@ std::string PlatformPluginsFor(const DisplayEnvironment& environment);
 // compositor that is gone does not answer.
 bool WaylandCompositorAnswers(const char* waylandDisplay, const char* runtimeDirectory);
 
-// Reads the environment and, unless the user has named the toolkit's platform, names it in
-// QT_QPA_PLATFORM. Call before PlatformStartup. False when there is no display at all.
-bool ChooseWindowSystem();
+// Reads the environment and, unless the user has named the toolkit's platform (in
+// QT_QPA_PLATFORM, or on the command line as `commandLinePlatform`), names it in QT_QPA_PLATFORM.
+// Call before PlatformStartup. False when there is no display at all.
+bool ChooseWindowSystem(const char* commandLinePlatform = nullptr);

@@ -42,6 +42,7 @@ const DialogControlTemplate AboutControls[] = {
     {STATIC_CLASS, IDC_STATIC,
      "Comments and ideas are welcome:\ntell the Astrelon team what you would like it to do.",
      CENTRED_TEXT, 11, 123, 163, 26},
+    {STATIC_CLASS, IDC_ABOUT_VERSION, "Version " ASTRELON_VERSION, CENTRED_TEXT, 11, 153, 163, 10},
     {BUTTON_CLASS, IDOK, "OK", DEFAULT_BUTTON, 66, 171, 50, 14},
 };
 

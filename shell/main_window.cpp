@@ -126,11 +126,12 @@ int RunAstrelon(HINSTANCE instance, int showCommand, const char* scenarioPath) {
     if (!StartAstrelon(instance, showCommand)) {
         return 0;
     }
+    // At logout the session asks with SIGTERM: the same end as File Exit, also while the
+    // start-up file's box is shown or its reading hangs.
+    EndProgramOnTerminationSignals(ShellWindows.mainWindow);
     if (scenarioPath != nullptr) {
         OpenScenarioFile(ShellWindows.mainWindow, scenarioPath);
     }
-    // At logout the session asks with SIGTERM: the same end as File Exit.
-    EndProgramOnTerminationSignals(ShellWindows.mainWindow);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

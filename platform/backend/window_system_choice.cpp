@@ -56,9 +56,11 @@ bool WaylandCompositorAnswers(const char* waylandDisplay, const char* runtimeDir
     return answers;
 }
 
-bool ChooseWindowSystem() {
+bool ChooseWindowSystem(const char* commandLinePlatform) {
     DisplayEnvironment environment;
-    environment.userPlatform = std::getenv("QT_QPA_PLATFORM");
+    // The toolkit takes its -platform option over the environment's choice.
+    environment.userPlatform =
+        IsSet(commandLinePlatform) ? commandLinePlatform : std::getenv("QT_QPA_PLATFORM");
     environment.x11Display = std::getenv("DISPLAY");
     environment.compositorAnswers =
         !IsSet(environment.userPlatform) &&

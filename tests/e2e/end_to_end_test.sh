@@ -6,7 +6,8 @@
 # without smoothing.
 # Then a scenario opened from the File menu in the file dialog (Yes to the question that comes
 # first), the view saved as a picture, the program started with a scenario and with a
-# missing one, and its main window destroyed by another client.
+# missing one (its box closed, or SIGTERM while it is shown), with a named pipe, and its main
+# window destroyed by another client.
 #   end_to_end_test.sh PROGRAM XWD_PIXELS OUTPUT_DIR [plain|openbox|hidpi] SCENARIO
 # Fails (never skips) when Xvfb, xdotool, xwd or (for its mode) openbox is missing.
 set -u
@@ -292,6 +293,11 @@ xdotool key Return
 sleep 0.5
 [ -z "$(xdotool search --onlyvisible --name '^Open Scenario$' 2>/dev/null)" ] ||
     fail "the box did not close"
+exit_program signal
+
+# SIGTERM while that box is still shown: the same end, status 0.
+start_program "$work/missing.scn"
+[ -n "$(window_named 'Open Scenario')" ] || fail "no box for a missing scenario"
 exit_program signal
 
 # Started with a named pipe that nobody writes to: refused at once with a box, not waited for.

@@ -1,6 +1,7 @@
 // SIGTERM and SIGINT end the program as closing its main window does: the window gets
 // WM_CLOSE, is destroyed on the interface thread, and the message loop ends with status 0;
-// from any thread, and while a message box or a modal dialog is open.
+// from any thread, and while a message box or a modal dialog is open. When the interface thread
+// hangs, a second signal ends the process with the signal's default action.
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/message_loop.h"
@@ -9,9 +10,12 @@
 #include "platform/window_api.h"
 #include "tests/support/platform_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -146,5 +150,43 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalsTest,
                              return std::string(info.param.signal == SIGTERM ? "Term" : "Int") +
                                     (info.param.fromAnotherThread ? "FromAnotherThread" : "");
                          });
+
+// In a process of its own: the interface thread hangs in a read that never returns, as in an
+// open that blocks; another thread sends `first`, then, once the process has lived on after it,
+// `second`. A process still there after that ends by SIGALRM.
+void HangThroughTwoSignals(int first, int second) {
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    StartPlatformForTests();
+    RegisterTestWindowClass("HungMainClass", DefWindowProcA, BLACK_BRUSH);
+    HWND window = CreateWindowExA(0, "HungMainClass", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                  nullptr, nullptr, nullptr, nullptr);
+    if (window == nullptr || !EndProgramOnTerminationSignals(window)) {
+        std::fprintf(stderr, "not set up\n");
+        std::_Exit(1);
+    }
+    alarm(5);
+    std::thread([first, second] {
+        kill(getpid(), first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::fprintf(stderr, "alive after the first signal\n");
+        kill(getpid(), second);
+    }).detach();
+    int never[2];
+    if (pipe(never) == 0) {
+        char byte;
+        [[maybe_unused]] ssize_t got = read(never[0], &byte, 1);
+    }
+    std::_Exit(0);
+}
+
+TEST(TerminationSignalsOfAHungInterfaceThread, ASecondSignalTakesTheDefaultAction) {
+    const int pairs[][2] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::to_string(pair[0]) + " then " + std::to_string(pair[1]));
+        EXPECT_EXIT(HangThroughTwoSignals(pair[0], pair[1]), ::testing::KilledBySignal(pair[1]),
+                    "alive after the first signal");
+    }
+}
 
 } // namespace

@@ -113,6 +113,10 @@ TEST_F(CompositorProbeTest, NamesThePlatformUnlessTheUserHas) {
     unsetenv("DISPLAY");
     EXPECT_FALSE(ChooseWindowSystem());
     EXPECT_EQ(std::getenv("QT_QPA_PLATFORM"), nullptr);
+    // Unless the command line names the platform: the toolkit takes it from there.
+    EXPECT_TRUE(ChooseWindowSystem("offscreen"));
+    EXPECT_EQ(std::getenv("QT_QPA_PLATFORM"), nullptr);
+    EXPECT_FALSE(ChooseWindowSystem(""));
 }
 
 } // namespace

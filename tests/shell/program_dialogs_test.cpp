@@ -1,4 +1,5 @@
-// The Setup dialog on the real layer: what it shows, what OK stores, what Cancel leaves alone.
+// The Setup dialog on the real layer: what it shows, what OK stores, what Cancel leaves alone;
+// and the About dialog's version, the one that --version prints.
 #include "shell/program_dialogs.h"
 
 #include "model/simulation_settings.h"
@@ -20,12 +21,13 @@ constexpr UINT RUN_SCRIPT = WM_USER + 50;
 // What the test does inside the dialog's modal loop, once the dialog is initialised.
 std::function<void(HWND)> script;
 
-INT_PTR ScriptedSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+template <DLGPROC ProgramProc>
+INT_PTR ScriptedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == RUN_SCRIPT) {
         script(dialog);
         return TRUE;
     }
-    INT_PTR answer = SetupDialogProc(dialog, message, wParam, lParam);
+    INT_PTR answer = ProgramProc(dialog, message, wParam, lParam);
     if (message == WM_INITDIALOG) {
         PostMessageA(dialog, RUN_SCRIPT, 0, 0);
     }
@@ -43,8 +45,8 @@ class SetupDialog : public SettingsTest {
 
     static INT_PTR Run(const std::function<void(HWND)>& steps) {
         script = steps;
-        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(DIALOG_SETUP), nullptr, ScriptedSetupProc,
-                               0);
+        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(DIALOG_SETUP), nullptr,
+                               ScriptedProc<SetupDialogProc>, 0);
     }
 };
 
@@ -96,4 +98,19 @@ TEST_F(SetupDialog, CancelStoresNothing) {
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(SimulationSettings.ParticleTarget, 10);
     EXPECT_EQ(SimulationSettings.SpeedScale, 10.0);
+}
+
+TEST(AboutDialog, ShowsTheProgramsVersion) {
+    StartPlatformForTests();
+    RegisterProgramResources();
+    std::string shown;
+    script = [&](HWND dialog) {
+        char text[64] = "";
+        GetDlgItemTextA(dialog, IDC_ABOUT_VERSION, text, sizeof text);
+        shown = text;
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    DialogBoxParamA(nullptr, MAKEINTRESOURCEA(DIALOG_ABOUT), nullptr, ScriptedProc<AboutDialogProc>,
+                    0);
+    EXPECT_EQ(shown, std::string("Version ") + ASTRELON_VERSION);
 }

@@ -65,7 +65,9 @@ extern "C" const char* __tsan_default_suppressions() {
            "called_from_lib:libQt6Widgets.so.6\n";
 }
 
-// The font library keeps a cache it never frees; that is not ours to fix.
+// The font library keeps a cache it never frees, and the desktop bus library that the X11
+// platform starts keeps a block; neither is ours to fix.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
