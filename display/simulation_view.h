@@ -34,7 +34,7 @@ void EndVectorPlacement();
 
 // The view's state, all touched by the interface thread only.
 struct SimulationViewStateRecord {
-    bool VectorPlacing;          // the newest record waits for its velocity; the thread is held
+    bool VectorPlacing;        // the newest record waits for its velocity; the thread is held
     bool RubberLineShown;      // a rubber-band line is on screen, to be erased before the next
     WindowPixel RubberLineEnd; // the pointer end of that line
     WindowPixel LastPointer;   // the pointer position of the last mouse message handled

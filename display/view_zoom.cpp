@@ -33,6 +33,19 @@ int Saturated(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
+// A run's coordinate on one axis: ToPixel(v x 2^exponent + shift).
+int ZoomedPixel(double v, int exponent, double shift) {
+    if (exponent == 0 && shift == 0.0) {
+        return ToPixel(v); // the unzoomed drawing, to the bit
+    }
+    return ToPixel(std::ldexp(v, exponent) + shift);
+}
+
+// A record's coordinate on one axis: v x 2^exponent + shift rounded half up.
+long long ZoomedRecordPixel(std::int16_t v, int exponent, double shift) {
+    return RoundHalfUp(std::ldexp(static_cast<double>(v), exponent) + shift);
+}
+
 } // namespace
 
 int CurrentZoomExponent() {
@@ -44,17 +57,6 @@ ZoomMap CurrentZoomMap() {
     const SimulationSettingsRecord& s = SimulationSettings;
     return ZoomMap{CurrentZoomExponent(), s.ViewZoom.shiftX, s.ViewZoom.shiftY, s.ViewOffset.x,
                    s.ViewOffset.y};
-}
-
-int ZoomedPixel(double v, int exponent, double shift) {
-    if (exponent == 0 && shift == 0.0) {
-        return ToPixel(v); // the unzoomed drawing, to the bit
-    }
-    return ToPixel(std::ldexp(v, exponent) + shift);
-}
-
-long long ZoomedRecordPixel(std::int16_t v, int exponent, double shift) {
-    return RoundHalfUp(std::ldexp(static_cast<double>(v), exponent) + shift);
 }
 
 RecordPixel RecordPixelOf(const ParticleRecord& record) {
@@ -96,8 +98,10 @@ bool RecordPixelAt(WindowPixel pixel, RecordPixel& position) {
 SimVelocity DraggedVelocity(RecordPixel particle, WindowPixel pointer) {
     WindowPixel at = RecordWindowPixel(particle);
     int exponent = CurrentZoomExponent();
-    double dx = std::ldexp(static_cast<double>(static_cast<long long>(pointer.x) - at.x), -exponent);
-    double dy = std::ldexp(static_cast<double>(static_cast<long long>(pointer.y) - at.y), -exponent);
+    double dx =
+        std::ldexp(static_cast<double>(static_cast<long long>(pointer.x) - at.x), -exponent);
+    double dy =
+        std::ldexp(static_cast<double>(static_cast<long long>(pointer.y) - at.y), -exponent);
     return SimVelocity{dx * SimulationSettings.SpeedScale, dy * SimulationSettings.SpeedScale};
 }
 

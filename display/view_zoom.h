@@ -53,23 +53,16 @@ int CurrentZoomExponent();
 // The map the view draws with now: ViewZoom and ViewOffset.
 ZoomMap CurrentZoomMap();
 
-// A run's simulated coordinate on one axis: ToPixel(v x 2^exponent + shift). The scale is exact
-// (a power of 2); with exponent 0 and shift 0 this is ToPixel(v) itself.
-int ZoomedPixel(double v, int exponent, double shift);
-
-// A record's whole coordinate on one axis: v x 2^exponent + shift rounded half up, so that a
-// whole coordinate stays as it is unzoomed (a negative one too, which ToPixel would move).
-long long ZoomedRecordPixel(std::int16_t v, int exponent, double shift);
-
 RecordPixel RecordPixelOf(const ParticleRecord& record);
 
-// Where a record's position is drawn: scaled and shifted by the map, without its offset (a
-// record never takes the recentring). At the defaults the record's own (x, y).
+// Where a record's position is drawn: scaled (exactly: a power of 2) and shifted by the map,
+// rounded half up, without its offset (a record never takes the recentring). A whole coordinate
+// thus stays as it is unzoomed, a negative one too, which ToPixel would move.
 WindowPixel RecordWindowPixel(RecordPixel position, const ZoomMap& map);
 WindowPixel RecordWindowPixel(RecordPixel position);
 
-// Where a run's position is drawn: scaled, shifted and offset by the map; far-off pixels
-// saturate beyond any view. Unzoomed: ToPixel(x) + ViewOffset.x, and so for y.
+// Where a run's position is drawn: ToPixel(x x 2^exponent + shift) + offset, and so for y; far-off
+// pixels saturate beyond any view. With exponent 0 and shift 0, ToPixel(x) + offset to the bit.
 WindowPixel RunWindowPixel(SimPosition position, const ZoomMap& map);
 WindowPixel RunWindowPixel(SimPosition position);
 

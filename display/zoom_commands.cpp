@@ -77,8 +77,8 @@ std::vector<ShownParticle> ShownParticles(bool run) {
         return shown;
     }
     ForEachPlacedRecord(SimulationSettings.PlacedCount, [&shown](int, const ParticleRecord* r) {
-        shown.push_back({false, {}, RecordPixelOf(*r), r->bitmapInfo.bmWidth,
-                         r->bitmapInfo.bmHeight});
+        shown.push_back(
+            {false, {}, RecordPixelOf(*r), r->bitmapInfo.bmWidth, r->bitmapInfo.bmHeight});
     });
     return shown;
 }
@@ -127,8 +127,8 @@ ZoomMap CentredMap(const std::vector<ShownParticle>& shown, const std::vector<bo
 // of them: every such window can be moved until a particle lies on its left edge and one on its
 // top edge, so those are the windows tried. Quadratic in the count, and only needed when no zoom
 // fits them all.
-std::vector<bool> LargestGroup(const std::vector<ShownParticle>& shown, int exponent,
-                               double width, double height) {
+std::vector<bool> LargestGroup(const std::vector<ShownParticle>& shown, int exponent, double width,
+                               double height) {
     std::size_t n = shown.size();
     std::vector<SimPosition> scaled(n);
     std::vector<std::size_t> byY(n);

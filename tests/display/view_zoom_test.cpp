@@ -23,11 +23,31 @@ void SetZoom(int exponent, double shiftX, double shiftY) {
     SimulationSettings.ViewZoom.shiftY = shiftY;
 }
 
+// Window pixels, record pixels and simulated positions do not stand in for one another.
+template <typename T>
+constexpr bool DrawnAsRecord = requires(T p) {
+    RecordWindowPixel(p);
+};
+template <typename T>
+constexpr bool DrawnAsRun = requires(T p) {
+    RunWindowPixel(p);
+};
+template <typename Particle, typename Pointer>
+constexpr bool DragsFrom = requires(Particle a, Pointer b) {
+    DraggedVelocity(a, b);
+};
+static_assert(DrawnAsRecord<RecordPixel> && !DrawnAsRecord<WindowPixel> &&
+              !DrawnAsRecord<SimPosition>);
+static_assert(DrawnAsRun<SimPosition> && !DrawnAsRun<RecordPixel> && !DrawnAsRun<WindowPixel>);
+static_assert(DragsFrom<RecordPixel, WindowPixel> && !DragsFrom<WindowPixel, RecordPixel> &&
+              !DragsFrom<WindowPixel, WindowPixel>);
+
 TEST_F(ViewZoom, UnzoomedMapIsTheDrawingWithoutZoom) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double values[] = {10.4, 2.5, -1.2, -1.6, -25.0, 1e300, -1e300, nan};
     for (double v : values) {
-        EXPECT_EQ(ZoomedPixel(v, 0, 0.0), ToPixel(v)) << v;
+        EXPECT_EQ(RunWindowPixel({v, -v}, ZoomMap{0, 0.0, 0.0, 0, 0}).x, ToPixel(v)) << v;
+        EXPECT_EQ(RunWindowPixel({v, -v}, ZoomMap{0, 0.0, 0.0, 0, 0}).y, ToPixel(-v)) << v;
     }
     ParticleRecord record{};
     record.x = -25; // a written-back position: whole, kept as it is

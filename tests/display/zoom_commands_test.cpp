@@ -269,8 +269,8 @@ TEST_F(Zoom, FitAllAfterAScatterShowsTheLargestGroupAndZoomingKeepsIt) {
                                        {SPRITE_BLUE, -3.0e12, 1.0e9, 0.0, 0.0},
                                        {SPRITE_GREEN, 5.0e13, 7.0e12, 0.0, 0.0}};
     for (int k = 0; k < 7; ++k) {
-        scattered.push_back({SPRITE_YELLOW, groupX + 97.0 * (k - 3), groupY + 61.0 * (k % 3), 0.0,
-                             0.0});
+        scattered.push_back(
+            {SPRITE_YELLOW, groupX + 97.0 * (k - 3), groupY + 61.0 * (k % 3), 0.0, 0.0});
     }
     PrepareShownRun(scattered);
     auto shown = [this] {

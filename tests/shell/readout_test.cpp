@@ -4,8 +4,8 @@
 // place right of the boxes. The texts' number formats are checked on their own at the end.
 #include "display/display_windows.h"
 #include "display/zoom_commands.h"
-#include "model/particle_list.h"
 #include "model/identifiers.h"
+#include "model/particle_list.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
