@@ -19,19 +19,17 @@ namespace {
 // Animate: the previous block blackened, then the picture copied opaque at its new place.
 void AnimateParticle(HDC context, int i) {
     const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
-    POINT before =
-        SpritePlacement(IntegratorState.PreviousX[i], IntegratorState.PreviousY[i], info);
+    WindowPixel before =
+        SpritePlacement({IntegratorState.PreviousX[i], IntegratorState.PreviousY[i]}, info);
     EraseSprite(context, before.x, before.y, info);
-    POINT now = SpritePlacement(ReadSnapshotValue(DisplaySnapshot.x, i),
-                                ReadSnapshotValue(DisplaySnapshot.y, i), info);
+    WindowPixel now = SpritePlacement(SnapshotPosition(i), info);
     DrawSpriteOpaque(context, now.x, now.y, DisplaySnapshot.image[i], info);
 }
 
 // Trail: the picture through its mask; earlier pictures stay.
 void TrailParticle(HDC context, int i) {
     const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
-    POINT now = SpritePlacement(ReadSnapshotValue(DisplaySnapshot.x, i),
-                                ReadSnapshotValue(DisplaySnapshot.y, i), info);
+    WindowPixel now = SpritePlacement(SnapshotPosition(i), info);
     DrawSpriteTransparent(context, now.x, now.y, DisplaySnapshot.image[i], DisplaySnapshot.mask[i],
                           info);
 }

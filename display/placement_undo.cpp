@@ -3,41 +3,50 @@
 #include "display/placement_undo.h"
 
 #include "display/display_windows.h"
+#include "display/rubber_lines.h"
 #include "display/simulation_view.h"
 #include "display/sprite_drawing.h"
+#include "display/view_zoom.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/keyboard_state.h"
 #include "platform/window_api.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-RECT PictureArea(const ParticleRecord& record) {
-    const BITMAP& info = record.bitmapInfo;
-    int left = CentredEdge(record.x, 0, info.bmWidth);
-    int top = CentredEdge(record.y, 0, info.bmHeight);
-    return RECT{left, top, left + info.bmWidth, top + info.bmHeight};
+// One past the last pixel of a span, saturated: a picture or line far off stays far off.
+int PastEnd(int last, long long length) {
+    return static_cast<int>(std::clamp<long long>(last + length, INT32_MIN, INT32_MAX));
 }
 
-// The rubber-band line from the pointer end to the record, both ends included.
-RECT RubberLineArea(const ParticleRecord& record) {
-    const SimulationViewStateRecord& view = SimulationViewState;
-    return RECT{std::min<LONG>(view.RubberLineEndX, record.x),
-                std::min<LONG>(view.RubberLineEndY, record.y),
-                std::max<LONG>(view.RubberLineEndX, record.x) + 1,
-                std::max<LONG>(view.RubberLineEndY, record.y) + 1};
+// Where the record's picture is drawn now, in window pixels.
+RECT PictureArea(const ParticleRecord& record) {
+    const BITMAP& info = record.bitmapInfo;
+    WindowPixel at = RecordWindowPixel(RecordPixelOf(record));
+    int left = CentredEdge(at.x, 0, info.bmWidth);
+    int top = CentredEdge(at.y, 0, info.bmHeight);
+    return RECT{left, top, PastEnd(left, info.bmWidth), PastEnd(top, info.bmHeight)};
+}
+
+// The rubber-band line as it was drawn, both ends included.
+RECT LineArea(const RubberLine& line) {
+    const WindowPixel& a = line.pointerEnd;
+    const WindowPixel& b = line.particleEnd;
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), PastEnd(std::max(a.x, b.x), 1),
+                PastEnd(std::max(a.y, b.y), 1)};
 }
 
 // Erased with the view's black class brush at the next paint, which then draws the records left.
-void InvalidateRemovedPicture(HWND window, const ParticleRecord& record) {
+void InvalidateRemovedPicture(HWND window, const ParticleRecord& record, int placed) {
     RECT picture = PictureArea(record);
     InvalidateRect(window, &picture, TRUE);
-    const SimulationViewStateRecord& view = SimulationViewState;
-    if (view.VectorPlacing && view.RubberLineShown && &record == view.RecordBeingPlaced) {
-        RECT line = RubberLineArea(record);
-        InvalidateRect(window, &line, TRUE);
+    RubberLine line{};
+    if (RubberLineLeft(placed, line)) {
+        RECT area = LineArea(line);
+        InvalidateRect(window, &area, TRUE);
     }
 }
 
@@ -52,7 +61,9 @@ bool UndoLastPlacement() {
     }
     HWND window = SimulationViewHandle;
     const ParticleRecord* removed = ParticleListHead;
-    InvalidateRemovedPicture(window, *removed);
+    int placed = SimulationSettings.PlacedCount - 1; // the newest's place, counted from the oldest
+    InvalidateRemovedPicture(window, *removed, placed);
+    ForgetRubberLinesFrom(placed);
     bool beingPlaced = removed == SimulationViewState.RecordBeingPlaced;
     RemoveNewestParticleRecord();
     EndPlacement();

@@ -6,10 +6,11 @@
 #include "platform/window_messages.h"
 
 // The newest particle taken back while placing is still open (no run has taken the list, none is
-// being drawn): its record given back and its picture erased from the view, the others redrawn
-// where they showed through it. A vector placement in progress ends with it: the particle being
-// dragged is the one taken back, its line erased, the held thread let go. True when a particle
-// was taken back; with none placed, or once a run has taken them, nothing changes.
+// being drawn): its record given back, its picture and the rubber-band line its drag left erased
+// at the window pixels where they are drawn, the others redrawn where they showed through them. A
+// vector placement in progress ends with it: the particle being dragged is the one taken back, its
+// line erased, the held thread let go. True when a particle was taken back; with none placed, or
+// once a run has taken them, nothing changes.
 bool UndoLastPlacement();
 
 // For WM_KEYDOWN: Backspace, or Z with Ctrl held and neither Shift nor Alt, takes the last

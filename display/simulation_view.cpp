@@ -4,6 +4,7 @@
 
 #include "display/display_windows.h"
 #include "display/placement_undo.h"
+#include "display/rubber_lines.h"
 #include "display/sprite_catalogue.h"
 #include "display/sprite_drawing.h"
 #include "display/toolbar_choices.h"
@@ -23,11 +24,10 @@ namespace {
 
 SimulationViewStateRecord& state = SimulationViewState;
 
-std::int16_t PointerX(LPARAM position) {
-    return static_cast<std::int16_t>(GET_X_LPARAM(position));
-}
-std::int16_t PointerY(LPARAM position) {
-    return static_cast<std::int16_t>(GET_Y_LPARAM(position));
+// The two 16-bit signed client coordinates of a mouse message.
+WindowPixel PointerPixel(LPARAM position) {
+    return WindowPixel{static_cast<std::int16_t>(GET_X_LPARAM(position)),
+                       static_cast<std::int16_t>(GET_Y_LPARAM(position))};
 }
 
 // A failed query counts as a thread still alive.
@@ -42,7 +42,7 @@ void DrawFromRecords(HDC context) {
     int placed = SimulationSettings.PlacedCount;
     ForEachPlacedRecord(placed, [context](int, const ParticleRecord* record) {
         const BITMAP& info = record->bitmapInfo;
-        POINT at = RecordScreenPoint(*record);
+        WindowPixel at = RecordWindowPixel(RecordPixelOf(*record));
         DrawSpriteTransparent(context, CentredEdge(at.x, 0, info.bmWidth),
                               CentredEdge(at.y, 0, info.bmHeight), record->image, record->mask,
                               info);
@@ -53,8 +53,7 @@ void DrawFromRecords(HDC context) {
 void DrawFromSnapshot(HDC context) {
     for (int i = 0; i < DisplaySnapshot.count; ++i) {
         const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
-        POINT at = SpritePlacement(ReadSnapshotValue(DisplaySnapshot.x, i),
-                                   ReadSnapshotValue(DisplaySnapshot.y, i), info);
+        WindowPixel at = SpritePlacement(SnapshotPosition(i), info);
         DrawSpriteTransparent(context, at.x, at.y, DisplaySnapshot.image[i],
                               DisplaySnapshot.mask[i], info);
     }
@@ -90,10 +89,9 @@ void FinishDrag(HWND window) {
     CallViewNotice(ViewNotices.dragChanged);
 }
 
-void EndDragAt(HWND window, std::int16_t x, std::int16_t y) {
-    state.LastPointerX = x;
-    state.LastPointerY = y;
-    SetDraggedVelocity(state.RecordBeingPlaced, x, y);
+void EndDragAt(HWND window, WindowPixel pointer) {
+    state.LastPointer = pointer;
+    SetDraggedVelocity(state.RecordBeingPlaced, pointer);
     FinishDrag(window);
 }
 
@@ -101,35 +99,39 @@ void EndDragAt(HWND window, std::int16_t x, std::int16_t y) {
 // match the records it loaded. The run may take them at any moment until this placement has
 // begun, also after a rise of the target. True when the placement has begun.
 bool BeginAcceptedPlacement(HANDLE thread) {
-    return SimulationSettings.PlacedCount < SimulationSettings.ParticleTarget &&
-           thread != nullptr && SimulationSettings.SnapshotValid == 0 && BeginPlacement();
+    if (SimulationSettings.PlacedCount >= SimulationSettings.ParticleTarget || thread == nullptr ||
+        SimulationSettings.SnapshotValid != 0 || !BeginPlacement()) {
+        return false;
+    }
+    // Lines noted for particles taken back or of an earlier list are no longer on screen as theirs.
+    ForgetRubberLinesFrom(SimulationSettings.PlacedCount);
+    return true;
 }
 
 void DrawPlacedRecord(HWND window, const ParticleRecord* record) {
     HDC context = GetDC(window);
     const BITMAP& info = record->bitmapInfo;
-    POINT at = RecordScreenPoint(*record);
+    WindowPixel at = RecordWindowPixel(RecordPixelOf(*record));
     DrawSpriteOpaque(context, CentredEdge(at.x, 0, info.bmWidth),
                      CentredEdge(at.y, 0, info.bmHeight), record->image, info);
     ReleaseDC(window, context);
 }
 
-void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
+void PlaceParticle(HWND window, WindowPixel pointer) {
     SetFocus(MainWindowHandle);
     if (state.VectorPlacing) {
         // A press that no release preceded: the open drag ends here first, so that each placement
         // suspends and resumes the thread once.
-        EndDragAt(window, x, y);
+        EndDragAt(window, pointer);
     }
     // The record's pixel under the pointer as the zoom maps it; none beyond a record's range.
-    std::int16_t recordX = 0;
-    std::int16_t recordY = 0;
+    RecordPixel position{};
     HANDLE thread = SimulationThreadHandle;
     auto refuse = [](PlacementRefusal reason) {
         LastPlacementRefusal = reason;
         CallViewNotice(ViewNotices.clickHandled);
     };
-    if (!RecordPositionAt(x, y, recordX, recordY)) {
+    if (!RecordPixelAt(pointer, position)) {
         refuse(PlacementRefusal::BeyondRecords);
         return;
     }
@@ -152,7 +154,7 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
         SetCapture(window);
     }
     ParticleRecord* record =
-        CreateParticleRecord(recordX, recordY, LookupSprite(SimulationSettings.SpriteCode));
+        CreateParticleRecord(position.x, position.y, LookupSprite(SimulationSettings.SpriteCode));
     state.RecordBeingPlaced = record;
     EndPlacement();
     DrawPlacedRecord(window, record);
@@ -160,34 +162,34 @@ void PlaceParticle(HWND window, std::int16_t x, std::int16_t y) {
 }
 
 // Under XOR the new line is drawn, then the previous one once more, which removes it.
-void DrawRubberBand(HWND window, WPARAM keyState, std::int16_t x, std::int16_t y) {
+void DrawRubberBand(HWND window, WPARAM keyState, WindowPixel pointer) {
     if (keyState != MK_LBUTTON || !state.VectorPlacing || SimulationThreadHandle == nullptr) {
         return;
     }
-    state.LastPointerX = x;
-    state.LastPointerY = y;
-    POINT particle = RecordScreenPoint(*state.RecordBeingPlaced);
+    state.LastPointer = pointer;
+    WindowPixel particle = RecordWindowPixel(RecordPixelOf(*state.RecordBeingPlaced));
     HDC context = GetDC(window);
     HGDIOBJ previousPen = SelectObject(context, GetStockObject(WHITE_PEN));
     int previousMode = SetROP2(context, R2_XORPEN);
-    MoveToEx(context, state.LastPointerX, state.LastPointerY, nullptr);
+    MoveToEx(context, pointer.x, pointer.y, nullptr);
     LineTo(context, particle.x, particle.y);
     if (state.RubberLineShown) {
-        MoveToEx(context, state.RubberLineEndX, state.RubberLineEndY, nullptr);
+        MoveToEx(context, state.RubberLineEnd.x, state.RubberLineEnd.y, nullptr);
         LineTo(context, particle.x, particle.y);
     }
     SetROP2(context, previousMode);
     SelectObject(context, previousPen);
     state.RubberLineShown = true;
-    state.RubberLineEndX = state.LastPointerX;
-    state.RubberLineEndY = state.LastPointerY;
+    state.RubberLineEnd = pointer;
+    // The particle being dragged is the newest: no other placement runs during a drag.
+    NoteRubberLine(SimulationSettings.PlacedCount - 1, RubberLine{pointer, particle});
     ReleaseDC(window, context);
     CallViewNotice(ViewNotices.dragChanged);
 }
 
-void ReleaseLeftButton(HWND window, std::int16_t x, std::int16_t y) {
+void ReleaseLeftButton(HWND window, WindowPixel pointer) {
     if (state.VectorPlacing) {
-        EndDragAt(window, x, y);
+        EndDragAt(window, pointer);
     }
     state.VectorPlacing = false;
 }
@@ -199,22 +201,21 @@ void LoseCapture(HWND window, LPARAM newCapture) {
         return;
     }
     if (state.RubberLineShown) {
-        EndDragAt(window, state.RubberLineEndX, state.RubberLineEndY);
+        EndDragAt(window, state.RubberLineEnd);
     } else {
         FinishDrag(window);
     }
 }
 
 // The clicked point goes to the centre of the view from the next frame on.
-void Recentre(std::int16_t x, std::int16_t y) {
+void Recentre(WindowPixel pointer) {
     if (SimulationSettings.SnapshotValid == 0) {
         return;
     }
     ClearView();
-    state.LastPointerX = x;
-    state.LastPointerY = y;
-    SimulationSettings.ViewOffset.x.FetchAdd((ViewRect.right - ViewRect.left) / 2 - x);
-    SimulationSettings.ViewOffset.y.FetchAdd((ViewRect.bottom - ViewRect.top) / 2 - y);
+    state.LastPointer = pointer;
+    SimulationSettings.ViewOffset.x.FetchAdd((ViewRect.right - ViewRect.left) / 2 - pointer.x);
+    SimulationSettings.ViewOffset.y.FetchAdd((ViewRect.bottom - ViewRect.top) / 2 - pointer.y);
 }
 
 } // namespace
@@ -229,16 +230,16 @@ LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM po
         PaintView(window);
         return 0;
     case WM_LBUTTONDOWN:
-        PlaceParticle(window, PointerX(position), PointerY(position));
+        PlaceParticle(window, PointerPixel(position));
         return 0;
     case WM_MOUSEMOVE:
-        DrawRubberBand(window, keyState, PointerX(position), PointerY(position));
+        DrawRubberBand(window, keyState, PointerPixel(position));
         return 0;
     case WM_LBUTTONUP:
-        ReleaseLeftButton(window, PointerX(position), PointerY(position));
+        ReleaseLeftButton(window, PointerPixel(position));
         return 0;
     case WM_RBUTTONDOWN:
-        Recentre(PointerX(position), PointerY(position));
+        Recentre(PointerPixel(position));
         return 0;
     case WM_MOUSEWHEEL:
         TurnWheelOverView(window, keyState, position);

@@ -2,6 +2,7 @@
 // and in which runs are drawn. Its procedure runs on the interface thread.
 #pragma once
 
+#include "display/view_zoom.h"
 #include "model/particle_list.h"
 #include "platform/window_messages.h"
 
@@ -33,12 +34,10 @@ void EndVectorPlacement();
 
 // The view's state, all touched by the interface thread only.
 struct SimulationViewStateRecord {
-    bool VectorPlacing;          // the newest record waits for its velocity; the thread is held
-    bool RubberLineShown;        // a rubber-band line is on screen, to be erased before the next
-    std::int16_t RubberLineEndX; // the pointer end of that line
-    std::int16_t RubberLineEndY;
-    std::int16_t LastPointerX; // the pointer position of the last mouse message handled
-    std::int16_t LastPointerY;
+    bool VectorPlacing;        // the newest record waits for its velocity; the thread is held
+    bool RubberLineShown;      // a rubber-band line is on screen, to be erased before the next
+    WindowPixel RubberLineEnd; // the pointer end of that line
+    WindowPixel LastPointer;   // the pointer position of the last mouse message handled
     ParticleRecord* RecordBeingPlaced; // created by the last accepted click
     HANDLE HeldThread;                 // the thread the vector placement suspended
 };

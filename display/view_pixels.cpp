@@ -3,8 +3,7 @@
 
 #include "display/display_windows.h"
 #include "display/sprite_drawing.h"
-#include "display/view_zoom.h"
-#include "model/simulation_settings.h"
+#include "integrator/display_snapshot.h"
 #include "platform/gdi.h"
 #include "platform/window_api.h"
 
@@ -47,11 +46,13 @@ void ClearView() {
     ReleaseDC(view, context);
 }
 
-POINT SpritePlacement(double px, double py, const BITMAP& bitmapInfo) {
-    const SimulationSettingsRecord& s = SimulationSettings;
-    int exponent = CurrentZoomExponent();
-    return POINT{CentredEdge(ZoomedPixel(px, exponent, s.ViewZoom.shiftX), s.ViewOffset.x,
-                             bitmapInfo.bmWidth),
-                 CentredEdge(ZoomedPixel(py, exponent, s.ViewZoom.shiftY), s.ViewOffset.y,
-                             bitmapInfo.bmHeight)};
+WindowPixel SpritePlacement(SimPosition position, const BITMAP& bitmapInfo) {
+    WindowPixel at = RunWindowPixel(position);
+    return WindowPixel{CentredEdge(at.x, 0, bitmapInfo.bmWidth),
+                       CentredEdge(at.y, 0, bitmapInfo.bmHeight)};
+}
+
+SimPosition SnapshotPosition(int i) {
+    return SimPosition{ReadSnapshotValue(DisplaySnapshot.x, i),
+                       ReadSnapshotValue(DisplaySnapshot.y, i)};
 }

@@ -2,6 +2,7 @@
 // clearing of the view. Both threads use these.
 #pragma once
 
+#include "display/view_zoom.h"
 #include "model/shared_value.h"
 #include "platform/win32_types.h"
 
@@ -26,7 +27,10 @@ void FillBlack(HDC context, const RECT& area);
 // Blackens the view's whole client area and refreshes ViewRect. Either thread.
 void ClearView();
 
-// Where a sprite of the given size goes for a particle at simulated (px, py): centred on its
-// pixel as the zoom scales and shifts it (view_zoom.h), shifted by ViewOffset. Unzoomed:
-// ToPixel(px) + ViewOffset.x - width / 2, and so for y.
-POINT SpritePlacement(double px, double py, const BITMAP& bitmapInfo);
+// The top-left window pixel of a sprite of the given size for a run's particle at `position`:
+// centred on its window pixel (RunWindowPixel, view_zoom.h). Unzoomed:
+// ToPixel(x) + ViewOffset.x - width / 2, and so for y.
+WindowPixel SpritePlacement(SimPosition position, const BITMAP& bitmapInfo);
+
+// The run's particle i where the display snapshot last put it.
+SimPosition SnapshotPosition(int i);

@@ -28,13 +28,12 @@ bool RecordCoordinateAt(int pixel, double shift, int exponent, std::int16_t& coo
     return true;
 }
 
-} // namespace
-
-int CurrentZoomExponent() {
-    return std::clamp<int>(SimulationSettings.ViewZoom.exponent, ZOOM_EXPONENT_MIN,
-                           ZOOM_EXPONENT_MAX);
+// A window pixel far beyond any view stays beyond it.
+int Saturated(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
+// A run's coordinate on one axis: ToPixel(v x 2^exponent + shift).
 int ZoomedPixel(double v, int exponent, double shift) {
     if (exponent == 0 && shift == 0.0) {
         return ToPixel(v); // the unzoomed drawing, to the bit
@@ -42,39 +41,72 @@ int ZoomedPixel(double v, int exponent, double shift) {
     return ToPixel(std::ldexp(v, exponent) + shift);
 }
 
+// A record's coordinate on one axis: v x 2^exponent + shift rounded half up.
 long long ZoomedRecordPixel(std::int16_t v, int exponent, double shift) {
     return RoundHalfUp(std::ldexp(static_cast<double>(v), exponent) + shift);
 }
 
-POINT RecordScreenPoint(const ParticleRecord& record) {
-    const ViewZoomRecord& zoom = SimulationSettings.ViewZoom;
-    int exponent = CurrentZoomExponent();
-    auto toLong = [](long long v) {
-        return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-    };
-    return POINT{toLong(ZoomedRecordPixel(record.x, exponent, zoom.shiftX)),
-                 toLong(ZoomedRecordPixel(record.y, exponent, zoom.shiftY))};
+} // namespace
+
+int CurrentZoomExponent() {
+    return std::clamp<int>(SimulationSettings.ViewZoom.exponent, ZOOM_EXPONENT_MIN,
+                           ZOOM_EXPONENT_MAX);
 }
 
-bool RecordPositionAt(int x, int y, std::int16_t& recordX, std::int16_t& recordY) {
-    const ViewZoomRecord& zoom = SimulationSettings.ViewZoom;
-    int exponent = CurrentZoomExponent();
-    std::int16_t rx = 0;
-    std::int16_t ry = 0;
-    if (!RecordCoordinateAt(x, zoom.shiftX, exponent, rx) ||
-        !RecordCoordinateAt(y, zoom.shiftY, exponent, ry)) {
+ZoomMap CurrentZoomMap() {
+    const SimulationSettingsRecord& s = SimulationSettings;
+    return ZoomMap{CurrentZoomExponent(), s.ViewZoom.shiftX, s.ViewZoom.shiftY, s.ViewOffset.x,
+                   s.ViewOffset.y};
+}
+
+RecordPixel RecordPixelOf(const ParticleRecord& record) {
+    return RecordPixel{record.x, record.y};
+}
+
+WindowPixel RecordWindowPixel(RecordPixel position, const ZoomMap& map) {
+    return WindowPixel{Saturated(ZoomedRecordPixel(position.x, map.exponent, map.shiftX)),
+                       Saturated(ZoomedRecordPixel(position.y, map.exponent, map.shiftY))};
+}
+
+WindowPixel RecordWindowPixel(RecordPixel position) {
+    return RecordWindowPixel(position, CurrentZoomMap());
+}
+
+WindowPixel RunWindowPixel(SimPosition position, const ZoomMap& map) {
+    return WindowPixel{
+        Saturated(static_cast<long long>(ZoomedPixel(position.x, map.exponent, map.shiftX)) +
+                  map.offsetX),
+        Saturated(static_cast<long long>(ZoomedPixel(position.y, map.exponent, map.shiftY)) +
+                  map.offsetY)};
+}
+
+WindowPixel RunWindowPixel(SimPosition position) {
+    return RunWindowPixel(position, CurrentZoomMap());
+}
+
+bool RecordPixelAt(WindowPixel pixel, RecordPixel& position) {
+    ZoomMap map = CurrentZoomMap();
+    RecordPixel found{};
+    if (!RecordCoordinateAt(pixel.x, map.shiftX, map.exponent, found.x) ||
+        !RecordCoordinateAt(pixel.y, map.shiftY, map.exponent, found.y)) {
         return false;
     }
-    recordX = rx;
-    recordY = ry;
+    position = found;
     return true;
 }
 
-void SetDraggedVelocity(ParticleRecord* record, int pointerX, int pointerY) {
-    POINT at = RecordScreenPoint(*record);
+SimVelocity DraggedVelocity(RecordPixel particle, WindowPixel pointer) {
+    WindowPixel at = RecordWindowPixel(particle);
     int exponent = CurrentZoomExponent();
-    double dx = std::ldexp(static_cast<double>(static_cast<long long>(pointerX) - at.x), -exponent);
-    double dy = std::ldexp(static_cast<double>(static_cast<long long>(pointerY) - at.y), -exponent);
-    record->vx = dx * SimulationSettings.SpeedScale;
-    record->vy = dy * SimulationSettings.SpeedScale;
+    double dx =
+        std::ldexp(static_cast<double>(static_cast<long long>(pointer.x) - at.x), -exponent);
+    double dy =
+        std::ldexp(static_cast<double>(static_cast<long long>(pointer.y) - at.y), -exponent);
+    return SimVelocity{dx * SimulationSettings.SpeedScale, dy * SimulationSettings.SpeedScale};
+}
+
+void SetDraggedVelocity(ParticleRecord* record, WindowPixel pointer) {
+    SimVelocity v = DraggedVelocity(RecordPixelOf(*record), pointer);
+    record->vx = v.x;
+    record->vy = v.y;
 }

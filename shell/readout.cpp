@@ -5,6 +5,7 @@
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
 #include "display/view_notices.h"
+#include "display/view_zoom.h"
 #include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
 #include "model/simulation_settings.h"
@@ -80,17 +81,18 @@ void GatherRun(ReadoutFacts& facts) {
     }
 }
 
-// The speed that releasing would give: the vector the rubber band shows, times SpeedScale.
+// The speed that releasing would give: the velocity of the vector the rubber band shows.
 void GatherDrag(ReadoutFacts& facts) {
     const SimulationViewStateRecord& view = SimulationViewState;
     const ParticleRecord* record = view.RecordBeingPlaced;
     if (!view.VectorPlacing || record == nullptr) {
         return;
     }
-    double dx = view.RubberLineShown ? view.RubberLineEndX - record->x : 0.0;
-    double dy = view.RubberLineShown ? view.RubberLineEndY - record->y : 0.0;
     facts.dragging = true;
-    facts.dragSpeed = std::hypot(dx, dy) * SimulationSettings.SpeedScale;
+    if (view.RubberLineShown) {
+        SimVelocity v = DraggedVelocity(RecordPixelOf(*record), view.RubberLineEnd);
+        facts.dragSpeed = std::hypot(v.x, v.y);
+    }
 }
 
 ReadoutFacts GatherFacts() {

@@ -6,6 +6,8 @@
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
+#include "display/view_zoom.h"
+#include "display/zoom_commands.h"
 #include "integrator/display_snapshot.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -176,6 +179,46 @@ TEST_F(PlacementUndo, DuringAVectorDragCancelsTheDraggedParticle) {
     Mouse(WM_LBUTTONUP, 70, 30, 0);
     ASSERT_TRUE(PumpMessagesUntil(RunHasItsPictures));
     ExpectRunLoaded({SPRITE_GREEN, SPRITE_RED});
+}
+
+// Vector placements released at 1, x 4 and x 1/4: each undo erases its particle's picture and
+// the line its drag left, at the pixels where they were drawn, and nothing else.
+TEST_F(PlacementUndo, ErasesThePictureAndTheLineWhereTheyWereDrawnAtAnyZoom) {
+    SimulationSettings.ParticleTarget = 3;
+    SimulationSettings.PlacementMode = PLACEMENT_VECTOR;
+    StartSimulationThread();
+    struct Drag {
+        int sprite, x, y, toX, toY;
+    };
+    const Drag first{SPRITE_RED, 20, 20, 5, 50};
+    const Drag second{SPRITE_BLUE, 60, 30, 85, 55};
+    auto drag = [this](const Drag& d) {
+        SimulationSettings.SpriteCode = d.sprite;
+        Mouse(WM_LBUTTONDOWN, d.x, d.y, MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, d.toX, d.toY, MK_LBUTTON);
+        Mouse(WM_LBUTTONUP, d.toX, d.toY, 0);
+    };
+    for (int zoom : {0, 2, -2}) {
+        SCOPED_TRACE(testing::Message() << "zoom 2^" << zoom);
+        ZoomViewAt(WindowPixel{48, 32}, zoom - SimulationSettings.ViewZoom.exponent);
+        PumpPendingMessages();
+        drag(first);
+        WindowPixel firstAt = RecordWindowPixel(RecordPixelOf(*ParticleListHead));
+        drag(second);
+        ASSERT_EQ(SimulationSettings.PlacedCount, 2);
+
+        ASSERT_TRUE(UndoLastPlacement());
+        Canvas onlyTheFirst(viewWidth, viewHeight, BLACK_PIXEL);
+        onlyTheFirst.Opaque(LookupSprite(first.sprite), firstAt.x - 4, firstAt.y - 4);
+        onlyTheFirst.XorLine(first.toX, first.toY, firstAt.x, firstAt.y);
+        ExpectView(onlyTheFirst);
+        ASSERT_TRUE(UndoLastPlacement());
+        std::vector<COLORREF> pixels = ViewPixels();
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(),
+                                [](COLORREF c) { return c != BLACK_PIXEL; }),
+                  0)
+            << "pixels left lit";
+    }
 }
 
 // Undo right after the click that reaches the target races the waiting run: either the run has

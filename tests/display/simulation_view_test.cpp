@@ -62,8 +62,7 @@ TEST_F(SimulationView, PaintFollowsThePhasesOfARun) {
     const int sprites[2] = {SPRITE_BLUE, SPRITE_BITMAP1}; // newest first
     for (int i = 0; i < 2; ++i) {
         SpriteEntry sprite = LookupSprite(sprites[i]);
-        POINT at = SpritePlacement(ReadSnapshotValue(DisplaySnapshot.x, i),
-                                   ReadSnapshotValue(DisplaySnapshot.y, i), sprite.bitmapInfo);
+        WindowPixel at = SpritePlacement(SnapshotPosition(i), sprite.bitmapInfo);
         running.Transparent(sprite, at.x, at.y);
     }
     ExpectView(running); // running or suspended: the snapshot, shifted by ViewOffset

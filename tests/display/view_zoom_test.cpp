@@ -23,23 +23,42 @@ void SetZoom(int exponent, double shiftX, double shiftY) {
     SimulationSettings.ViewZoom.shiftY = shiftY;
 }
 
+// Window pixels, record pixels and simulated positions do not stand in for one another.
+template <typename T>
+constexpr bool DrawnAsRecord = requires(T p) {
+    RecordWindowPixel(p);
+};
+template <typename T>
+constexpr bool DrawnAsRun = requires(T p) {
+    RunWindowPixel(p);
+};
+template <typename Particle, typename Pointer>
+constexpr bool DragsFrom = requires(Particle a, Pointer b) {
+    DraggedVelocity(a, b);
+};
+static_assert(DrawnAsRecord<RecordPixel> && !DrawnAsRecord<WindowPixel> &&
+              !DrawnAsRecord<SimPosition>);
+static_assert(DrawnAsRun<SimPosition> && !DrawnAsRun<RecordPixel> && !DrawnAsRun<WindowPixel>);
+static_assert(DragsFrom<RecordPixel, WindowPixel> && !DragsFrom<WindowPixel, RecordPixel> &&
+              !DragsFrom<WindowPixel, WindowPixel>);
+
 TEST_F(ViewZoom, UnzoomedMapIsTheDrawingWithoutZoom) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double values[] = {10.4, 2.5, -1.2, -1.6, -25.0, 1e300, -1e300, nan};
     for (double v : values) {
-        EXPECT_EQ(ZoomedPixel(v, 0, 0.0), ToPixel(v)) << v;
+        EXPECT_EQ(RunWindowPixel({v, -v}, ZoomMap{0, 0.0, 0.0, 0, 0}).x, ToPixel(v)) << v;
+        EXPECT_EQ(RunWindowPixel({v, -v}, ZoomMap{0, 0.0, 0.0, 0, 0}).y, ToPixel(-v)) << v;
     }
     ParticleRecord record{};
     record.x = -25; // a written-back position: whole, kept as it is
     record.y = 300;
-    POINT at = RecordScreenPoint(record);
+    WindowPixel at = RecordWindowPixel(RecordPixelOf(record));
     EXPECT_EQ(at.x, -25);
     EXPECT_EQ(at.y, 300);
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    ASSERT_TRUE(RecordPositionAt(-7, 640, x, y));
-    EXPECT_EQ(x, -7);
-    EXPECT_EQ(y, 640);
+    RecordPixel under{};
+    ASSERT_TRUE(RecordPixelAt(WindowPixel{-7, 640}, under));
+    EXPECT_EQ(under.x, -7);
+    EXPECT_EQ(under.y, 640);
 }
 
 TEST_F(ViewZoom, RunPositionsScaleThenShiftByTheZoomAndViewOffset) {
@@ -49,11 +68,11 @@ TEST_F(ViewZoom, RunPositionsScaleThenShiftByTheZoomAndViewOffset) {
     SimulationSettings.ViewOffset.x = 6;
     SimulationSettings.ViewOffset.y = -3;
     SetZoom(2, 5, -3);
-    POINT at = SpritePlacement(10.4, 10.5, ball);
+    WindowPixel at = SpritePlacement({10.4, 10.5}, ball);
     EXPECT_EQ(at.x, 42 + 5 + 6 - 4); // ToPixel(41.6)
     EXPECT_EQ(at.y, 42 - 3 - 3 - 4);
     SetZoom(-3, 0, 0);
-    at = SpritePlacement(-100.0, 20.0, ball);
+    at = SpritePlacement({-100.0, 20.0}, ball);
     EXPECT_EQ(at.x, -12 + 6 - 4); // ToPixel(-12.5): toward zero
     EXPECT_EQ(at.y, 3 - 3 - 4);   // ToPixel(2.5)
 }
@@ -85,19 +104,15 @@ TEST_F(ViewZoom, ClickFindsTheRecordPixelUnderThePointer) {
         SCOPED_TRACE(testing::Message()
                      << "zoom 2^" << c.exponent << " at " << c.pointerX << ", " << c.pointerY);
         SetZoom(c.exponent, c.shiftX, c.shiftY);
-        std::int16_t x = 7;
-        std::int16_t y = 7;
-        ASSERT_EQ(RecordPositionAt(c.pointerX, c.pointerY, x, y), c.placed);
+        RecordPixel found{7, 7};
+        ASSERT_EQ(RecordPixelAt(WindowPixel{c.pointerX, c.pointerY}, found), c.placed);
         if (!c.placed) {
-            EXPECT_EQ(x, 7) << "left alone";
+            EXPECT_EQ(found.x, 7) << "left alone";
             continue;
         }
-        EXPECT_EQ(x, c.recordX);
-        EXPECT_EQ(y, c.recordY);
-        ParticleRecord record{};
-        record.x = x;
-        record.y = y;
-        POINT drawn = RecordScreenPoint(record);
+        EXPECT_EQ(found.x, c.recordX);
+        EXPECT_EQ(found.y, c.recordY);
+        WindowPixel drawn = RecordWindowPixel(found);
         long long halfScale = c.exponent > 0 ? (1LL << c.exponent) / 2 : 0;
         EXPECT_LE(std::llabs(drawn.x - c.pointerX), halfScale);
         EXPECT_LE(std::llabs(drawn.y - c.pointerY), halfScale);
@@ -128,7 +143,7 @@ TEST_F(ViewZoom, DragVelocityIsTheVectorInSimulatedPixelsTimesSpeedScale) {
         ParticleRecord record{};
         record.x = 10;
         record.y = 20;
-        SetDraggedVelocity(&record, c.pointerX, c.pointerY);
+        SetDraggedVelocity(&record, WindowPixel{c.pointerX, c.pointerY});
         EXPECT_EQ(record.vx, c.vx);
         EXPECT_EQ(record.vy, c.vy);
     }
@@ -138,7 +153,7 @@ TEST_F(ViewZoom, DragVelocityIsTheVectorInSimulatedPixelsTimesSpeedScale) {
     dragged.x = given.x = -3;
     dragged.y = given.y = 7;
     SimulationSettings.SpeedScale = 0.1;
-    SetDraggedVelocity(&dragged, 31, -40);
+    SetDraggedVelocity(&dragged, WindowPixel{31, -40});
     SetParticleVelocity(&given, 31, -40);
     EXPECT_EQ(dragged.vx, given.vx) << "unzoomed: the same bits";
     EXPECT_EQ(dragged.vy, given.vy);

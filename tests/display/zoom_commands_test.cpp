@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,16 +45,15 @@ class Zoom : public DisplayTest {
         DrawFrame();
     }
     // Where the run's particle i is drawn: the middle of its picture.
-    static POINT RunPixel(int i) {
+    static WindowPixel RunPixel(int i) {
         const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
-        POINT at = SpritePlacement(ReadSnapshotValue(DisplaySnapshot.x, i),
-                                   ReadSnapshotValue(DisplaySnapshot.y, i), info);
-        return POINT{at.x + info.bmWidth / 2, at.y + info.bmHeight / 2};
+        WindowPixel at = SpritePlacement(SnapshotPosition(i), info);
+        return WindowPixel{at.x + info.bmWidth / 2, at.y + info.bmHeight / 2};
     }
     // Every record's whole picture lies inside the view.
     void ExpectRecordsInside() {
         ForEachPlacedRecord(SimulationSettings.PlacedCount, [this](int k, const ParticleRecord* r) {
-            POINT at = RecordScreenPoint(*r);
+            WindowPixel at = RecordWindowPixel(RecordPixelOf(*r));
             int left = at.x - r->bitmapInfo.bmWidth / 2;
             int top = at.y - r->bitmapInfo.bmHeight / 2;
             EXPECT_GE(left, 0) << "record " << k;
@@ -86,7 +86,7 @@ TEST_F(Zoom, WheelZoomsAboutThePointerAndRepaints) {
         SCOPED_TRACE(step.delta);
         Wheel(30, 20, step.delta);
         EXPECT_EQ(Exponent(), step.exponent);
-        POINT at = RecordScreenPoint(record);
+        WindowPixel at = RecordWindowPixel(RecordPixelOf(record));
         EXPECT_EQ(at.x, 30);
         EXPECT_EQ(at.y, 20);
     }
@@ -101,25 +101,24 @@ TEST_F(Zoom, WheelZoomsAboutThePointerAndRepaints) {
     Canvas zoomedIn(viewWidth, viewHeight, BLACK_PIXEL);
     zoomedIn.Transparent(LookupSprite(SPRITE_RED), 20 - 4, 10 - 4); // 40 - 2 x 10, 30 - 2 x 10
     ExpectView(zoomedIn);
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    ASSERT_TRUE(RecordPositionAt(40, 30, x, y));
-    EXPECT_EQ(x, 40);
-    EXPECT_EQ(y, 30);
+    RecordPixel under{};
+    ASSERT_TRUE(RecordPixelAt(WindowPixel{40, 30}, under));
+    EXPECT_EQ(under.x, 40);
+    EXPECT_EQ(under.y, 30);
 }
 
 TEST_F(Zoom, WheelDuringARunKeepsTheRunPointUnderThePointerWithViewOffset) {
     PrepareShownRun({{SPRITE_RED, 12.0, 9.0, 0.0, 0.0}, {SPRITE_BLUE, 40.0, 30.0, 0.0, 0.0}});
     SimulationSettings.ViewOffset.x = 7;
     SimulationSettings.ViewOffset.y = -4;
-    POINT start = RunPixel(0); // (19, 5)
+    WindowPixel start = RunPixel(0); // (19, 5)
     Wheel(start.x, start.y, 2 * WHEEL_DELTA);
     ASSERT_EQ(Exponent(), 2);
-    POINT now = RunPixel(0);
+    WindowPixel now = RunPixel(0);
     EXPECT_EQ(now.x, start.x);
     EXPECT_EQ(now.y, start.y);
     EXPECT_EQ(SimulationSettings.ViewOffset.x, 7) << "the recentring is kept";
-    POINT other = RunPixel(1);
+    WindowPixel other = RunPixel(1);
     EXPECT_EQ(other.x, start.x + 4 * 28);
     EXPECT_EQ(other.y, start.y + 4 * 21);
     Wheel(start.x, start.y, -2 * WHEEL_DELTA); // back to 1: the shift back to none
@@ -165,14 +164,14 @@ TEST_F(Zoom, ChangeDuringAVectorDragIsRefused) {
 TEST_F(Zoom, PlacementAndVectorDragUnderZoom) {
     SimulationSettings.PlacementMode = PLACEMENT_VECTOR;
     StartSimulationThread();
-    ZoomViewAt(40, 28, 2); // shift (-120, -84)
+    ZoomViewAt(WindowPixel{40, 28}, 2); // shift (-120, -84)
     PumpPendingMessages();
     ASSERT_EQ(Exponent(), 2);
     Mouse(WM_LBUTTONDOWN, 45, 30, MK_LBUTTON);
     ParticleRecord& record = *ParticleListHead;
     EXPECT_EQ(record.x, 41); // (45 + 120) / 4 = 41.25
     EXPECT_EQ(record.y, 29); // (30 + 84) / 4 = 28.5, up
-    POINT drawn = RecordScreenPoint(record);
+    WindowPixel drawn = RecordWindowPixel(RecordPixelOf(record));
     EXPECT_EQ(drawn.x, 44);
     EXPECT_EQ(drawn.y, 32);
     Mouse(WM_MOUSEMOVE, 64, 12, MK_LBUTTON);
@@ -200,7 +199,7 @@ TEST_F(Zoom, RecentringBringsTheClickedPointToTheCentreAtAnyZoom) {
         SimulationSettings.ViewZoom.exponent = c.exponent;
         SimulationSettings.ViewZoom.shiftX = 3;
         SimulationSettings.ViewZoom.shiftY = -4;
-        POINT clicked = RunPixel(0);
+        WindowPixel clicked = RunPixel(0);
         Mouse(WM_RBUTTONDOWN, clicked.x, clicked.y, MK_RBUTTON);
         Mouse(WM_RBUTTONUP, clicked.x, clicked.y, 0);
         DrawFrame();
@@ -229,7 +228,7 @@ TEST_F(Zoom, FitAllBringsFarRecordsIntoTheViewAndZoomsInOnNearOnes) {
     ExpectRecordsInside();
     Canvas expected(viewWidth, viewHeight, BLACK_PIXEL); // cleared and repainted
     ForEachPlacedRecord(SimulationSettings.PlacedCount, [&expected](int, const ParticleRecord* r) {
-        POINT at = RecordScreenPoint(*r);
+        WindowPixel at = RecordWindowPixel(RecordPixelOf(*r));
         SpriteEntry sprite = LookupSprite(r->bitmapInfo.bmWidth == 8 ? SPRITE_RED : SPRITE_BITMAP1);
         expected.Transparent(sprite, at.x - r->bitmapInfo.bmWidth / 2,
                              at.y - r->bitmapInfo.bmHeight / 2);
@@ -252,12 +251,59 @@ TEST_F(Zoom, FitAllOverARunSkipsLostParticlesAndTakesViewOffsetIn) {
     EXPECT_EQ(SimulationSettings.ViewOffset.x, 0);
     EXPECT_EQ(SimulationSettings.ViewOffset.y, 0);
     for (int i : {0, 2}) {
-        POINT at = RunPixel(i);
+        WindowPixel at = RunPixel(i);
         EXPECT_GE(at.x - 4, 0) << i;
         EXPECT_LE(at.x + 4, viewWidth) << i;
         EXPECT_GE(at.y - 4, 0) << i;
         EXPECT_LE(at.y + 4, viewHeight) << i;
     }
+}
+
+// Ten particles after their cluster scattered: seven still together far from the origin, three
+// flung much farther apart. Not all fit even at 1/64: Fit All shows the seven, and zooming in as
+// far as the wheel goes and back out keeps them where they were.
+TEST_F(Zoom, FitAllAfterAScatterShowsTheLargestGroupAndZoomingKeepsIt) {
+    const double groupX = 1.0e11;
+    const double groupY = -4.0e10;
+    std::vector<Particle> scattered = {{SPRITE_RED, 0.0, 0.0, 0.0, 0.0},
+                                       {SPRITE_BLUE, -3.0e12, 1.0e9, 0.0, 0.0},
+                                       {SPRITE_GREEN, 5.0e13, 7.0e12, 0.0, 0.0}};
+    for (int k = 0; k < 7; ++k) {
+        scattered.push_back(
+            {SPRITE_YELLOW, groupX + 97.0 * (k - 3), groupY + 61.0 * (k % 3), 0.0, 0.0});
+    }
+    PrepareShownRun(scattered);
+    auto shown = [this] {
+        int inView = 0;
+        for (int i = 0; i < DisplaySnapshot.count; ++i) {
+            WindowPixel at = RunPixel(i);
+            inView += at.x >= 0 && at.x < viewWidth && at.y >= 0 && at.y < viewHeight;
+        }
+        return inView;
+    };
+    auto lit = [this] {
+        std::vector<COLORREF> pixels = ViewPixels();
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [](COLORREF c) { return c != BLACK_PIXEL; });
+    };
+    FitAllInView();
+    PumpPendingMessages();
+    EXPECT_EQ(Exponent(), ZOOM_EXPONENT_MIN);
+    EXPECT_EQ(shown(), 7);
+    EXPECT_GT(lit(), 0);
+    std::vector<WindowPixel> before;
+    for (int i = 0; i < DisplaySnapshot.count; ++i) {
+        before.push_back(RunPixel(i));
+    }
+    ZoomViewAt(WindowPixel{48, 32}, 12);
+    ASSERT_EQ(Exponent(), ZOOM_EXPONENT_MAX);
+    ZoomViewAt(WindowPixel{48, 32}, -12);
+    PumpPendingMessages();
+    for (int i = 0; i < DisplaySnapshot.count; ++i) {
+        EXPECT_EQ(RunPixel(i).x, before[i].x) << i;
+        EXPECT_EQ(RunPixel(i).y, before[i].y) << i;
+    }
+    EXPECT_GT(lit(), 0);
 }
 
 TEST_F(Zoom, FitAllWithNothingShownGoesBackToZoomOne) {

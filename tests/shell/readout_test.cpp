@@ -3,7 +3,9 @@
 // a changed priority, the speed of a vector drag, and the reason of every refused click; its
 // place right of the boxes. The texts' number formats are checked on their own at the end.
 #include "display/display_windows.h"
+#include "display/zoom_commands.h"
 #include "model/identifiers.h"
+#include "model/particle_list.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -100,6 +103,25 @@ TEST(Readout, FollowsPlacingTheRunAndTerminate) {
     EXPECT_EQ(Readout(), "No simulation thread: Create one first");
     ChooseMenuCommand(CMD_CREATE);
     EXPECT_EQ(Readout(), "Place 0 of 3");
+    EndProgramSession();
+}
+
+// Zoomed in x 2 about a point away from the particle: the speed shown while dragging is the one
+// the release gives, the vector measured in simulated pixels.
+TEST(Readout, DragSpeedUnderZoomIsTheReleasesSpeed) {
+    StartWideProgramSession();
+    ASSERT_TRUE(SetupRun("3"));
+    HWND view = SimulationViewHandle;
+    ZoomViewAt(WindowPixel{10, 10}, 1);
+    PumpPendingMessages();
+    ChoosePlacementMode(1);
+    SimulateMouseInput(view, WM_LBUTTONDOWN, 60, 40, MK_LBUTTON);
+    SimulateMouseInput(view, WM_MOUSEMOVE, 90, 80, MK_LBUTTON);
+    PumpPendingMessages();
+    EXPECT_EQ(Readout(), "Place 1 of 3 | Speed 250.0"); // (30, 40) / 2 x 10
+    SimulateMouseInput(view, WM_LBUTTONUP, 90, 80, 0);
+    PumpPendingMessages();
+    EXPECT_EQ(std::hypot(ParticleListHead->vx, ParticleListHead->vy), 250.0);
     EndProgramSession();
 }
 

@@ -39,7 +39,7 @@ TEST(ViewZoomKeys, WheelHomeAndFitAllInTheProgram) {
     SimulateMouseWheel(view, 20, 15, -2 * WHEEL_DELTA, 0);
     PumpPendingMessages();
     EXPECT_EQ(Exponent(), -2);
-    POINT first = RecordScreenPoint(*ParticleListHead->next);
+    WindowPixel first = RecordWindowPixel(RecordPixelOf(*ParticleListHead->next));
     EXPECT_EQ(first.x, 20) << "the oldest record stays under the pointer";
     EXPECT_EQ(first.y, 15);
 
@@ -47,7 +47,7 @@ TEST(ViewZoomKeys, WheelHomeAndFitAllInTheProgram) {
     int fitted = Exponent();
     EXPECT_GT(fitted, 0) << "two records 6 pixels apart: zoomed in";
     ForEachPlacedRecord(2, [&client](int k, const ParticleRecord* r) {
-        POINT at = RecordScreenPoint(*r);
+        WindowPixel at = RecordWindowPixel(RecordPixelOf(*r));
         EXPECT_GT(at.x, 0) << k;
         EXPECT_LT(at.x, client.right) << k;
         EXPECT_GT(at.y, 0) << k;
