@@ -39,7 +39,9 @@ class SimulationView : public DisplayTest {
 
 TEST_F(SimulationView, PaintFollowsThePhasesOfARun) {
     SimulationSettings.ParticleTarget = 2;
-    SimulationSettings.Duration = 0.05;
+    // Long enough that the run is still going when it is suspended, however loaded the machine;
+    // ended below by a Duration already passed.
+    SimulationSettings.Duration = 1e5;
     StartSimulationThread();
     PaintOverGrey();
     ExpectView(Canvas(viewWidth, viewHeight, BLACK_PIXEL)); // no particles: black
@@ -66,6 +68,7 @@ TEST_F(SimulationView, PaintFollowsThePhasesOfARun) {
         running.Transparent(sprite, at.x, at.y);
     }
     ExpectView(running); // running or suspended: the snapshot, shifted by ViewOffset
+    SimulationSettings.Duration = 0.0;
     ResumeThread(SimulationThreadHandle);
 
     ASSERT_TRUE(PumpUntilThreadEnded());
