@@ -181,6 +181,11 @@ void HangThroughTwoSignals(int first, int second) {
 }
 
 TEST(TerminationSignalsOfAHungInterfaceThread, ASecondSignalTakesTheDefaultAction) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer defers a signal to points of delivery of its own; with the toolkit started
+    // (whose calls it leaves unchecked) the second signal here never reaches its default action.
+    GTEST_SKIP() << "signal delivery is deferred under ThreadSanitizer";
+#endif
     const int pairs[][2] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(std::to_string(pair[0]) + " then " + std::to_string(pair[1]));
