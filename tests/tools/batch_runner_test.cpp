@@ -437,6 +437,38 @@ TEST_F(BatchRunner, UnknownOptionPrintsTheUsageOnStandardError) {
         << r.err;
 }
 
+// Options are told apart by their whole names: a shortened one is refused with the name it lacks,
+// a misspelt one or one joined to its value as not understood; nothing runs.
+TEST_F(BatchRunner, ShortenedOrMisspeltOptionsAreRefused) {
+    struct Case {
+        const char* arguments;
+        const char* refusal;
+    } cases[] = {
+        {"--ev 3", "unexpected argument '--ev': options are written in full, as --every"},
+        {"--max 3", "unexpected argument '--max': options are written in full, as --max-frames"},
+        {"--pic p.png", "unexpected argument '--pic': options are written in full, as --picture"},
+        {"--summ", "unexpected argument '--summ': options are written in full, as --summary"},
+        {"--hel", "unexpected argument '--hel': options are written in full, as --help"},
+        {"--every=3", "unexpected argument '--every=3'"},
+        {"--Every 3", "unexpected argument '--Every'"},
+        {"-every 3", "unexpected argument '-every'"},
+        {"--summaries", "unexpected argument '--summaries'"},
+        {"--", "unexpected argument '--'"},
+    };
+    std::string scenario = "'" + Write(TWO_PARTICLES) + "' ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Result r = Run(scenario + c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("astrelon-batch: " + std::string(c.refusal) +
+                                  "\nusage: astrelon-batch SCENARIO",
+                              0),
+                  0u)
+            << r.err;
+    }
+}
+
 TEST_F(BatchRunner, DashReadsTheScenarioFromStandardInputBoundedAsFiles) {
     std::string path = Write(ORBIT);
     Result fromFile = Run("'" + path + "' --max-frames 50");

@@ -16,6 +16,7 @@
 #include "model/scenario_settings.h"
 #include "model/simulation_settings.h"
 #include "resources/program_resources.h"
+#include "tools/batch/batch_command_line.h"
 #include "tools/batch/batch_picture.h"
 #include "tools/batch/csv_output.h"
 #include "tools/batch/csv_rows.h"
@@ -24,7 +25,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -34,19 +34,11 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 
+BatchOptions options;
 Scenario scenario;
-long long printEvery = 1;
-long long maxFrames = 0; // 0: no limit
 long long framesDrawn = 0;
 
-// --picture: the file, the view's client size and the draw mode; none prints CSV instead.
-const char* picturePath = nullptr;
-int viewWidth = PICTURE_DEFAULT_WIDTH;
-int viewHeight = PICTURE_DEFAULT_HEIGHT;
-int drawMode = DRAW_TRAIL;
-
 // --summary: energy and angular momentum at the run's first frame and at its last.
-bool summary = false;
 struct Conserved {
     double energy;
     double angularMomentum;
@@ -98,7 +90,7 @@ void PutScenarioPositions() {
 // With --summary, measures the frame just predicted when it is the run's first or its last: the
 // end test that follows every frame is made here too, as the readout's measurement makes it.
 void MeasureSummaryFrame(bool lastFrame) {
-    if (!summary || (framesDrawn != 0 && !lastFrame)) {
+    if (!options.summary || (framesDrawn != 0 && !lastFrame)) {
         return;
     }
     lastMeasured = {FrameEnergy(SimulationSettings.SofteningTerm), FrameAngularMomentum()};
@@ -109,7 +101,7 @@ void MeasureSummaryFrame(bool lastFrame) {
 
 // --max-frames ends the run as a stop requested while its last frame is drawn.
 void CountFrame() {
-    bool stop = maxFrames > 0 && framesDrawn + 1 >= maxFrames;
+    bool stop = options.maxFrames > 0 && framesDrawn + 1 >= options.maxFrames;
     MeasureSummaryFrame(stop || SimulationSettings.Duration < CurrentTime);
     ++framesDrawn;
     if (stop) {
@@ -141,7 +133,7 @@ void DrawBatchFrame() {
     pendingFrame = number;
     pendingTime = OutputTime;
     CopySnapshot(pendingPositions);
-    if (number % printEvery == 0) {
+    if (number % options.printEvery == 0) {
         PrintPendingFrame();
     }
     CountFrame();
@@ -165,45 +157,8 @@ const char* ScenarioDisplayName(const char* path) {
     return std::string_view(path) == "-" ? "<stdin>" : path;
 }
 
-bool ReadCount(const char* text, long long& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text, &end, 10);
-    return *text != '\0' && *end == '\0' && errno == 0 && value > 0;
-}
-
-const char* const USAGE =
-    "usage: astrelon-batch SCENARIO [--every K] [--max-frames N] [--summary]\n"
-    "       astrelon-batch SCENARIO --picture FILE.png [--size WxH] [--draw trail|animate]\n"
-    "                      [--max-frames N] [--summary]\n"
-    "       astrelon-batch --help | --version\n";
-
-const char* const HELP =
-    "Runs a scenario file without a window and prints every frame's positions as CSV on\n"
-    "standard output (frame,time,index,x,y,z), then the end positions; or draws the run into a\n"
-    "PNG picture. A SCENARIO of - reads the scenario from standard input.\n"
-    "\n"
-    "options:\n"
-    "  --every K              print every K-th frame and the last one (K a whole number > 0)\n"
-    "  --max-frames N         end the run after N frames; without it a run that would draw\n"
-    "                         more than 10000000 frames, or never end, is refused\n"
-    "  --picture FILE.png     draw the run and write the view's last picture; no CSV\n"
-    "  --size WxH             the picture's view in pixels, each side 1 to 4096 (800x550)\n"
-    "  --draw trail|animate   keep every path (trail, the default) or only the last pictures\n"
-    "  --summary              at the end, print the relative errors of the energy and of the\n"
-    "                         angular momentum between the first frame and the last on\n"
-    "                         standard error: energy_error=E angular_momentum_error=L\n"
-    "  --help                 print this help on standard output and exit\n"
-    "  --version              print the program's version and exit\n"
-    "\n"
-    "exit status:\n"
-    "  0  the run ended and its output is written\n"
-    "  2  bad usage, a scenario that cannot be read, holds a fault or would run too long,\n"
-    "     or a picture, the standard output or the standard error that cannot be written\n"
-    "  3  a block of memory could not be had\n";
-
 int Usage(const char* message) {
-    std::fprintf(stderr, "astrelon-batch: %s\n%s", message, USAGE);
+    std::fprintf(stderr, "astrelon-batch: %s\n%s", message, BATCH_USAGE);
     return EXIT_USAGE;
 }
 
@@ -222,104 +177,57 @@ int FinishTextOutput() {
     return 0;
 }
 
-} // namespace
+// A fault that ends the program before or after the run.
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "astrelon-batch: %s\n", message.c_str());
+    return EXIT_USAGE;
+}
 
-int main(int argc, char** argv) {
-    const char* path = nullptr;
-    bool sizeOrDrawGiven = false;
-    for (int k = 1; k < argc; ++k) {
-        std::string_view option = argv[k];
-        if (option == "--help") {
-            std::printf("%s\n%s", USAGE, HELP);
-            return FinishTextOutput();
-        }
-        if (option == "--version") {
-            std::printf("astrelon-batch %s\n", ASTRELON_VERSION);
-            return FinishTextOutput();
-        }
-    }
-    for (int k = 1; k < argc; ++k) {
-        std::string_view option = argv[k];
-        if (option == "--summary") {
-            summary = true;
-        } else if (option == "--every" || option == "--max-frames") {
-            long long& target = argv[k][2] == 'e' ? printEvery : maxFrames;
-            if (k + 1 >= argc || !ReadCount(argv[k + 1], target)) {
-                return Usage("--every and --max-frames take a whole number above 0");
-            }
-            ++k;
-        } else if (option == "--picture") {
-            if (k + 1 >= argc || argv[k + 1][0] == '\0') {
-                return Usage("--picture takes the PNG file to write");
-            }
-            picturePath = argv[++k];
-        } else if (option == "--size") {
-            if (k + 1 >= argc || !ReadViewSize(argv[k + 1], viewWidth, viewHeight)) {
-                return Usage(("--size takes WIDTHxHEIGHT, each a whole number from 1 to " +
-                              std::to_string(PICTURE_MAX_SIDE))
-                                 .c_str());
-            }
-            sizeOrDrawGiven = true;
-            ++k;
-        } else if (option == "--draw") {
-            if (k + 1 >= argc || !ReadDrawModeName(argv[k + 1], drawMode)) {
-                return Usage("--draw takes trail or animate");
-            }
-            sizeOrDrawGiven = true;
-            ++k;
-        } else if (path == nullptr && (argv[k][0] != '-' || option == "-")) {
-            path = argv[k];
-        } else {
-            return Usage((std::string("unexpected argument '") + argv[k] + "'").c_str());
-        }
-    }
-    if (path == nullptr) {
-        return Usage("no scenario file given");
-    }
-    if (sizeOrDrawGiven && picturePath == nullptr) {
-        return Usage("--size and --draw go with --picture");
-    }
-    RegisterProgramResources(); // the pictures' names
-    std::string error;
-    bool read = std::string_view(path) == "-"
-                    ? ReadScenarioStream(stdin, ScenarioDisplayName(path), scenario, error)
-                    : ReadScenario(path, scenario, error);
-    if (!read) {
-        std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
-        return EXIT_USAGE;
+bool ReadScenarioInput(std::string& error) {
+    const char* path = options.scenarioPath;
+    return std::string_view(path) == "-"
+               ? ReadScenarioStream(stdin, ScenarioDisplayName(path), scenario, error)
+               : ReadScenario(path, scenario, error);
+}
+
+// Reads the scenario and applies its settings; then refuses, before anything runs, a run whose
+// frames would not end and a picture that cannot be made. False with the message to print.
+bool PrepareRun(std::string& error) {
+    if (!ReadScenarioInput(error)) {
+        return false;
     }
     // A run reads four of them; the particle target is the file's particle count, and the two
     // scales apply only to placing by hand.
     ApplyScenarioSettings(scenario);
     // A run whose frames would not end, or not for many millions, runs only up to --max-frames.
-    if (maxFrames == 0) {
+    if (options.maxFrames == 0) {
         std::string tooLong =
             LongRunMessage(SimulationSettings.Duration, SimulationSettings.OutputInterval);
         if (!tooLong.empty()) {
-            std::fprintf(stderr, "astrelon-batch: %s: %s\n", ScenarioDisplayName(path),
-                         tooLong.c_str());
-            return EXIT_USAGE;
+            error = std::string(ScenarioDisplayName(options.scenarioPath)) + ": " + tooLong;
+            return false;
         }
     }
     // A picture that cannot be written is found before the run, as far as it can be.
-    if (picturePath != nullptr && (!PicturePathUsable(picturePath, error) ||
-                                   !OpenPictureView(viewWidth, viewHeight, drawMode, error))) {
-        std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
-        return EXIT_USAGE;
-    }
+    return options.picturePath == nullptr ||
+           (PicturePathUsable(options.picturePath, error) &&
+            OpenPictureView(options.viewWidth, options.viewHeight, options.drawMode, error));
+}
 
-    // The CSV goes out in csvOutput's blocks, each in one write.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    OpenCsvOutput(csvOutput, stdout);
+void LoadScenarioParticles() {
     for (const ScenarioParticle& p : scenario.particles) {
         // A particle that names no picture is drawn as the Red ball.
-        SpriteEntry sprite = picturePath != nullptr
+        SpriteEntry sprite = options.picturePath != nullptr
                                  ? LookupSprite(p.sprite != 0 ? p.sprite : SPRITE_RED)
                                  : SpriteEntry{};
         CreateGivenParticleRecord(0, 0, sprite, p.mass, p.vx, p.vy);
     }
+}
+
+// The frames go out as CSV, or into the picture's view as the display draws them.
+void SetRunHooks() {
     RunHooks.particlesLoaded = PutScenarioPositions;
-    if (picturePath != nullptr) {
+    if (options.picturePath != nullptr) {
         // The display's clearing and write-back stay as OpenPictureView wired them.
         RunHooks.drawFrame = DrawPictureFrame;
     } else {
@@ -327,27 +235,63 @@ int main(int argc, char** argv) {
         RunHooks.writeBackPositions = PrintEndRows;
         WriteCsvText(csvOutput, "frame,time,index,x,y,z\n");
     }
+}
+
+void FreeRun() {
+    FreeDisplaySnapshot();
+    FreeParticleList();
+}
+
+// Runs the prepared scenario on this thread, then tells its end on standard error and writes
+// its picture; the program's status.
+int RunScenario() {
+    // The CSV goes out in csvOutput's blocks, each in one write.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    OpenCsvOutput(csvOutput, stdout);
+    LoadScenarioParticles();
+    SetRunHooks();
     SimulationThreadStart(nullptr);
     if (!FlushCsvOutput(csvOutput)) {
-        FreeDisplaySnapshot();
-        FreeParticleList();
+        FreeRun();
         return OutputFault(csvOutput.error);
     }
     std::fprintf(stderr, "cycles=%lld frames=%lld current_time=%.17g\n", CycleCount, framesDrawn,
                  CurrentTime);
-    if (summary) {
+    if (options.summary) {
         PrintSummary();
     }
     int status = 0;
-    if (picturePath != nullptr && !WritePictureAndClose(picturePath, error)) {
-        std::fprintf(stderr, "astrelon-batch: %s\n", error.c_str());
-        status = EXIT_USAGE;
+    std::string error;
+    if (options.picturePath != nullptr && !WritePictureAndClose(options.picturePath, error)) {
+        status = Refuse(error);
     }
     // The report on standard error is output too: when it is lost the run has not told its end.
     if (std::ferror(stderr) != 0) {
         status = EXIT_USAGE;
     }
-    FreeDisplaySnapshot();
-    FreeParticleList();
+    FreeRun();
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    switch (ParseBatchCommandLine(argc, argv, options, error)) {
+    case BatchRequest::Help:
+        std::printf("%s\n%s", BATCH_USAGE, BATCH_HELP);
+        return FinishTextOutput();
+    case BatchRequest::Version:
+        std::printf("astrelon-batch %s\n", ASTRELON_VERSION);
+        return FinishTextOutput();
+    case BatchRequest::Usage:
+        return Usage(error.c_str());
+    case BatchRequest::Run:
+        break;
+    }
+    RegisterProgramResources(); // the pictures' names
+    if (!PrepareRun(error)) {
+        return Refuse(error);
+    }
+    return RunScenario();
 }
