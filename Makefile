@@ -10,22 +10,31 @@ FUZZ_TARGETS = scenario_parser setup_run
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_OPTIONS = -G "$(CMAKE_GENERATOR)" -DASTRELON_WERROR=$(WERROR)
 
-.PHONY: all setup build run test sanitize soak soak-all fuzz bench install deb deb-check format format-check clean
+.PHONY: all setup configure build run test check sanitize soak soak-all fuzz bench install deb deb-check format format-check clean
 
 all: build
 
 setup:
 	@bash tools/setup.sh
 
-build: setup
+configure: setup
 	cmake -S . -B build $(CMAKE_OPTIONS) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build: configure
 	cmake --build build -j $(JOBS)
 
-run: build
+# The program alone, with the libraries and the embedded resources it is linked from: no tests.
+run: configure
+	cmake --build build -j $(JOBS) --target astrelon
 	@build/shell/astrelon
 
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
+
+# The inner loop: every test but the end-to-end runs (under X and Wayland) and the soak.
+CHECK_EXCLUDED_LABELS = e2e|soak
+check: build
+	cd build && ctest --output-on-failure -j $(JOBS) -LE '$(CHECK_EXCLUDED_LABELS)'
 
 # AddressSanitizer + UndefinedBehaviorSanitizer for every test and for the program end to end under
 # X (the program once, and the features in one process), ThreadSanitizer for the threaded ones.
