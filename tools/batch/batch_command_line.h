@@ -14,8 +14,8 @@ struct BatchOptions {
     long long maxFrames = 0;                 // --max-frames: end after N frames; 0: no limit
     bool summary = false;                    // --summary: the energy and angular momentum errors
     const char* picturePath = nullptr;       // --picture: the PNG to draw; none prints CSV instead
-    int viewWidth = PICTURE_DEFAULT_WIDTH;   // --size: the picture's view in client pixels
-    int viewHeight = PICTURE_DEFAULT_HEIGHT; //
+    int viewWidth = PICTURE_DEFAULT_WIDTH;   // --size: the picture's view width in pixels
+    int viewHeight = PICTURE_DEFAULT_HEIGHT; // --size: and its height
     int drawMode = DRAW_TRAIL;               // --draw: DRAW_TRAIL or DRAW_ANIMATE
 };
 
