@@ -2,8 +2,8 @@
 #include "display/view_picture.h"
 
 #include "display/display_windows.h"
-#include "display/png_image.h"
 #include "platform/gdi.h"
+#include "platform/png_image.h"
 #include "platform/window_api.h"
 
 #include <algorithm>

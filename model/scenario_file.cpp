@@ -5,6 +5,7 @@
 #include "model/scenario_file.h"
 
 #include "model/identifiers.h"
+#include "platform/fatal_exit.h"
 #include "platform/file_replacement.h"
 #include "platform/resources.h"
 
@@ -148,10 +149,19 @@ std::string SettingNames() {
     return names;
 }
 
-// A picture's name as the toolbar shows it: the string-table entry of the choice.
+// A picture's name as the toolbar shows it: the string-table entry of the choice. Without the
+// entry every picture would be unknown and every written one lost, so its absence, the table not
+// registered yet, ends the program instead.
 std::string NameOfString(int identifier) {
     char name[64];
-    LoadStringA(nullptr, static_cast<UINT>(identifier), name, sizeof name);
+    if (LoadStringA(nullptr, static_cast<UINT>(identifier), name, sizeof name) == 0) {
+        FatalAppExitA(0, ("Scenario files: the pictures' names are not in the string table "
+                          "(string " +
+                          std::to_string(identifier) +
+                          "); the program's resources must be registered before a scenario "
+                          "names a picture")
+                             .c_str());
+    }
     return name;
 }
 

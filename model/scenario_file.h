@@ -1,5 +1,10 @@
 // Scenario files: the seven Setup values and the particles, one directive per line (the format
 // is described in docs/scenario-format.md).
+//
+// A particle's picture is named as the toolbar shows it, by the string table's entry of its
+// choice: the program's resources must be registered (RegisterProgramResources) before a
+// scenario that names a picture is parsed or written, and before a parse lists the names in its
+// message. Without them the program ends through its fatal exit, naming what is missing.
 #pragma once
 
 #include <cstddef>

@@ -27,10 +27,6 @@ constexpr int SYSTEM_FONT = 13;
 HGDIOBJ GetStockObject(int which);
 
 HBRUSH CreateSolidBrush(COLORREF colour);
-constexpr int PS_SOLID = 0;
-constexpr int PS_NULL = 5;
-// Lines are one pixel wide whatever the width.
-HPEN CreatePen(int style, int width, COLORREF colour);
 // A bitmap of the given pixels: 32 bits per pixel, 0x00RRGGBB, top row first (none: black).
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
@@ -126,19 +122,15 @@ constexpr int R2_MERGEPEN = 15;
 constexpr int R2_WHITE = 16;
 // Returns the previous mode, 0 on failure.
 int SetROP2(HDC context, int mode);
-int GetROP2(HDC context);
 BOOL MoveToEx(HDC context, int x, int y, POINT* previous);
 // Draws from the current position up to, not including, (x, y), which becomes the current
 // position. Every pixel of the line is touched once, so an XOR line drawn twice leaves none
 // changed.
 BOOL LineTo(HDC context, int x, int y);
 
-// Text: the previous colour or mode is returned.
+// Text: the previous colour is returned.
 COLORREF SetTextColor(HDC context, COLORREF colour);
 COLORREF SetBkColor(HDC context, COLORREF colour);
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
-int SetBkMode(HDC context, int mode);
 
 struct TEXTMETRICA {
     LONG tmHeight;
@@ -155,11 +147,11 @@ BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int count, SIZE* size);
 
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
-// Draws `count` characters with their cell's top left at (x, y) in the text colour. With
-// ETO_OPAQUE the rectangle is first filled with the background colour; with ETO_CLIPPED the
-// text is clipped to it. `spacing` (per-character advances) may be none.
+// Draws `count` characters with their cell's top left at (x, y) in the text colour, the cell
+// filled with the background colour. With ETO_OPAQUE the rectangle is first filled with the
+// background colour too; with ETO_CLIPPED the text is clipped to it. `spacing` (per-character
+// advances) may be none.
 BOOL ExtTextOutA(HDC context, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                  const int* spacing);
-BOOL TextOutA(HDC context, int x, int y, LPCSTR text, int count);
 // Inverts every other pixel of the rectangle's outline, so that drawing it again removes it.
 BOOL DrawFocusRect(HDC context, const RECT* rect);

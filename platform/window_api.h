@@ -131,7 +131,6 @@ BOOL ClientToScreen(HWND window, POINT* point);
 // Adds the rectangle (all of the client area when none) to the area that the next WM_PAINT
 // paints; `erase` has BeginPaint fill it with the class brush first.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND window, const RECT* rect);
 // A context clipped to the invalid area, after erasing it when asked; the area is then valid.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);

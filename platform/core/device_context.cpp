@@ -208,11 +208,6 @@ int SetROP2(HDC context, int mode) {
     return previous;
 }
 
-int GetROP2(HDC context) {
-    PlatformDeviceContext* record = LookupContext(context);
-    return record != nullptr ? record->mixMode : 0;
-}
-
 COLORREF SetTextColor(HDC context, COLORREF colour) {
     ThreadCheckpoint();
     PlatformDeviceContext* record = LookupContext(context);
@@ -232,15 +227,5 @@ COLORREF SetBkColor(HDC context, COLORREF colour) {
     }
     COLORREF previous = record->backgroundColour;
     record->backgroundColour = colour & 0x00FFFFFF;
-    return previous;
-}
-
-int SetBkMode(HDC context, int mode) {
-    PlatformDeviceContext* record = LookupContext(context);
-    if (record == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) {
-        return 0;
-    }
-    int previous = record->backgroundMode;
-    record->backgroundMode = mode;
     return previous;
 }

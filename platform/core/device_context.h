@@ -29,7 +29,6 @@ struct PlatformDeviceContext {
     int mixMode = R2_COPYPEN;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF backgroundColour = RGB(255, 255, 255);
-    int backgroundMode = OPAQUE;
     POINT position{0, 0};
 };
 

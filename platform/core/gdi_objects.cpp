@@ -101,12 +101,6 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
     return brush;
 }
 
-HPEN CreatePen(int style, int /*width*/, COLORREF colour) {
-    auto* pen = new PlatformPen{{GdiKind::Pen, false}, PixelFromColour(colour), style == PS_NULL};
-    Register(pen);
-    return pen;
-}
-
 HBITMAP CreateBitmap(int width, int height, UINT /*planes*/, UINT bitsPerPixel, const void* bits) {
     if (width <= 0 || height <= 0 || (bits != nullptr && bitsPerPixel != 32)) {
         return nullptr;

@@ -1,5 +1,5 @@
 // Invalid areas, WM_PAINT's choice of window, and the paint bracket: InvalidateRect,
-// ValidateRect, BeginPaint, EndPaint and UpdateWindow of platform/window_api.h.
+// BeginPaint, EndPaint and UpdateWindow of platform/window_api.h.
 #include "platform/core/painting.h"
 
 #include "platform/core/device_context.h"
@@ -63,27 +63,6 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
         return FALSE;
     }
     InvalidateClientArea(*record, rect, erase != FALSE);
-    return TRUE;
-}
-
-BOOL ValidateRect(HWND window, const RECT* rect) {
-    auto record = LookupWindow(window);
-    if (record == nullptr || !IsInterfaceThread()) {
-        return FALSE;
-    }
-    // The invalid area is one rectangle: validating a part of it keeps the bounding box of what
-    // is left, which only ever paints more than needed.
-    if (rect == nullptr) {
-        record->invalid = RECT{0, 0, 0, 0};
-        record->eraseInvalid = false;
-    } else {
-        RECT inside = IntersectionOfRects(record->invalid, *rect);
-        if (inside.left == record->invalid.left && inside.top == record->invalid.top &&
-            inside.right == record->invalid.right && inside.bottom == record->invalid.bottom) {
-            record->invalid = RECT{0, 0, 0, 0};
-            record->eraseInvalid = false;
-        }
-    }
     return TRUE;
 }
 

@@ -49,7 +49,6 @@ BOOL ExtTextOutA(HDC context, int x, int y, UINT options, const RECT* rect, LPCS
     LONG height = glyphs.height;
     DWORD textPixel = PixelFromColour(record->textColour);
     DWORD backgroundPixel = PixelFromColour(record->backgroundColour);
-    bool opaqueCell = record->backgroundMode == OPAQUE;
     return DrawIntoContext(*record, [&](PixelSurface& surface, const RECT& drawable) {
         RECT changed{0, 0, 0, 0};
         if ((options & ETO_OPAQUE) && rect != nullptr) {
@@ -66,9 +65,7 @@ BOOL ExtTextOutA(HDC context, int x, int y, UINT options, const RECT* rect, LPCS
         if (IsRectEmpty(cell)) {
             return changed;
         }
-        if (opaqueCell) {
-            FillArea(surface, cell, backgroundPixel);
-        }
+        FillArea(surface, cell, backgroundPixel);
         for (LONG row = cell.top; row < cell.bottom; ++row) {
             const BYTE* mask = &glyphs.covered[static_cast<std::size_t>(row - y) * width];
             DWORD* line = &surface.pixels[static_cast<std::size_t>(row) * surface.width];
@@ -80,11 +77,6 @@ BOOL ExtTextOutA(HDC context, int x, int y, UINT options, const RECT* rect, LPCS
         }
         return UnionOfRects(changed, cell);
     });
-}
-
-BOOL TextOutA(HDC context, int x, int y, LPCSTR text, int count) {
-    return ExtTextOutA(context, x, y, 0, nullptr, text, count > 0 ? static_cast<UINT>(count) : 0,
-                       nullptr);
 }
 
 BOOL DrawFocusRect(HDC context, const RECT* rect) {

@@ -1,10 +1,10 @@
 // The thirteen sprites drawn by the program into a view, side by side on black, checked pixel by
 // pixel. With ASTRELON_SPRITE_SHEET naming a file, the view is also written there as a PNG
 // picture, four times enlarged (the picture in docs/ comes from this).
-#include "display/png_image.h"
 #include "display/sprite_catalogue.h"
 #include "display/sprite_drawing.h"
 #include "platform/gdi.h"
+#include "platform/png_image.h"
 #include "tests/display/display_fixture.h"
 
 #include <gtest/gtest.h>

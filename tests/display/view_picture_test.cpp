@@ -2,13 +2,13 @@
 // back pixel by pixel, and the failures that leave an existing file as it was.
 #include "display/display_windows.h"
 #include "display/frame_drawing.h"
-#include "display/png_image.h"
 #include "display/sprite_catalogue.h"
 #include "display/sprite_drawing.h"
 #include "display/view_picture.h"
 #include "integrator/integrator_state.h"
 #include "model/identifiers.h"
 #include "platform/gdi.h"
+#include "platform/png_image.h"
 #include "tests/display/display_fixture.h"
 #include "tests/support/png_reading.h"
 

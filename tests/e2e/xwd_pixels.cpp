@@ -4,7 +4,7 @@
 // Prints "lit=<count> sum=<checksum> mixed2=<count>": mixed2 counts the 2 x 2 blocks, from the
 // rectangle's corner on, whose pixels are not all alike (none in a picture magnified twice
 // without smoothing). Exit status 2 for a file it cannot read.
-#include "display/png_image.h"
+#include "platform/png_image.h"
 
 #include <cstdint>
 #include <cstdio>

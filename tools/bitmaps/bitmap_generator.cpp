@@ -2,7 +2,7 @@
 // sprite bitmaps (masks derived from their images) and the icon as files into another.
 //   astrelon_bitmaps <resources folder> <output folder> [--preview <file.png>]
 // Run with the same folder twice to regenerate the committed files.
-#include "display/png_image.h"
+#include "platform/png_image.h"
 #include "tools/bitmaps/dib_writer.h"
 #include "tools/bitmaps/palette.h"
 #include "tools/bitmaps/text_map.h"

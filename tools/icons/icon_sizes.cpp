@@ -3,8 +3,8 @@
 //   icon_sizes <icon file> <output folder> <size>...
 // writes <output folder>/<size>x<size>/apps/astrelon.png for each size. Sizes below 32 keep
 // every pixel that the nearest-neighbour sampling lands on (16: every other one).
-#include "display/png_image.h"
 #include "platform/dib_file.h"
+#include "platform/png_image.h"
 
 #include <cstdint>
 #include <cstdio>

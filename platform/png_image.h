@@ -1,5 +1,5 @@
-// PNG pictures of pixels: 8-bit RGB, deflate-compressed by zlib. Needs nothing of the platform,
-// so that the bitmap tools can write their previews with it too.
+// PNG pictures of pixels: 8-bit RGB, deflate-compressed by zlib. Needs nothing else of the
+// platform, so that the bitmap tools can write their previews with it too.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A PNG file as a signature and three chunks (header, one compressed data chunk, end), each with
 // its CRC-32; rows unfiltered, which suits the view's large black areas well enough.
-#include "display/png_image.h"
+#include "platform/png_image.h"
 
 #include "platform/file_replacement.h"
 
