@@ -8,8 +8,8 @@ one node, so that a.cpp including b.h while b.cpp includes a.h is a circle.
 
 A node calls another when its files, comments and strings left out, name a function (a call,
 or the function itself handed on) or an extern object that the other's header declares at
-namespace scope. Only the folder's own headers count, and a name the node declares itself is never
-taken for another's, so that an overload or a common word does not make an edge.
+namespace scope. Only the folder's own headers count, and a name the node declares itself is
+never taken for another's, so that an overload or a common word does not make an edge.
 
 Prints every strongly connected component of more than one node, by includes, by calls, and by
 either, then one summary line per folder: the number of such components of each kind and the
@@ -32,7 +32,14 @@ NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n
                       re.DOTALL | re.MULTILINE)
 NAMESPACE_OPENING = re.compile(r'(?:\bnamespace(?:\s+[\w:]+)?|\bextern\s*)\s*$')
 FUNCTION_NAME = re.compile(r'([A-Za-z_]\w*)\s*\(')
-EXTERN_OBJECT = re.compile(r'^\s*extern\s+[^(]*?\b([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)?$')
+EXTERN_OBJECT = re.compile(r'^extern\b.*?\b([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)?$', re.DOTALL)
+FUNCTION_POINTER = re.compile(r'\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(')
+ATTRIBUTE = re.compile(r'__attribute__\s*(?=\()|(?=\[\[)')
+SKIPPED_STATEMENT = re.compile(r'(using|typedef|static_assert|friend)\b')
+# Words before a parenthesis that name no function.
+NOT_FUNCTIONS = {"void", "bool", "char", "int", "long", "short", "unsigned", "signed", "float",
+                 "double", "auto", "const", "decltype", "alignas", "alignof", "sizeof",
+                 "noexcept", "operator", "explicit", "requires"}
 SOURCE_ENDINGS = (".h", ".cpp")
 SKIPPED_FOLDERS = {".git", ".cache"}
 
@@ -108,24 +115,42 @@ def namespace_scope_statements(code):
     return statements
 
 
+def without_attributes(statement):
+    """The statement without its __attribute__((...)) and [[...]], brackets balanced."""
+    while True:
+        found = ATTRIBUTE.search(statement)
+        if not found:
+            return statement
+        depth = 0
+        end = found.end()
+        for end in range(found.end(), len(statement)):
+            if statement[end] in "([":
+                depth += 1
+            elif statement[end] in ")]":
+                depth -= 1
+            if depth == 0:
+                break
+        statement = statement[:found.start()] + " " + statement[end + 1:]
+
+
 def declared_names(code):
     """The functions and extern objects a header declares at namespace scope."""
     functions = set()
     objects = set()
     for statement in namespace_scope_statements(code):
-        statement = statement.strip()
-        if not statement or "=" in statement.split("(")[0] or re.match(r"(using|typedef|"
-                                                                        r"static_assert)\b",
-                                                                        statement):
+        statement = re.sub(r"^\s*template\s*<[^>]*>", "", without_attributes(statement)).strip()
+        if not statement or SKIPPED_STATEMENT.match(statement):
             continue
-        words = re.sub(r"^template\s*<[^>]*>", "", statement)
-        function = FUNCTION_NAME.search(words)
-        if function and function.group(1) not in ("operator", "decltype", "alignas"):
-            functions.add(function.group(1))
+        if statement.startswith("extern"):
+            found = FUNCTION_POINTER.search(statement) or EXTERN_OBJECT.match(statement)
+            if found:
+                objects.add(found.group(1))
+                continue
+        if "=" in statement.split("(")[0]:
             continue
-        extern = EXTERN_OBJECT.match(statement)
-        if extern:
-            objects.add(extern.group(1))
+        names = [n for n in FUNCTION_NAME.findall(statement) if n not in NOT_FUNCTIONS]
+        if names:
+            functions.add(names[0])
     return functions, objects
 
 
@@ -218,10 +243,11 @@ PLANTED = [
     # through a folder outside.
     ("calls through an outside header", {
         "hub/both.h": '#include "f/a.h"\n#include "f/b.h"\n',
-        "f/a.h": "void DrawA();\n",
-        "f/a.cpp": '#include "hub/both.h"\nvoid DrawA() { ++CountB; }\n',
+        "f/a.h": "extern void (*OnDrawA)();\n",
+        "f/a.cpp": '#include "hub/both.h"\nvoid (*OnDrawA)() = nullptr;\n'
+                   "void Draw() { ++CountB; }\n",
         "f/b.h": "extern int CountB;\n",
-        "f/b.cpp": '#include "hub/both.h"\nint CountB = 0;\nvoid Other() { DrawA(); }\n',
+        "f/b.cpp": '#include "hub/both.h"\nint CountB = 0;\nvoid Other() { OnDrawA(); }\n',
     }, (0, 1, 1)),
     # A function handed on by name, not called, reaches its file just the same, also when
     # declared in a namespace.
@@ -232,15 +258,19 @@ PLANTED = [
         "f/b.h": "void TickB();\n",
         "f/b.cpp": '#include "hub/both.h"\nvoid TickB() { TickA(); }\n',
     }, (0, 1, 1)),
-    # Names in comments and strings, members of a struct, and a node's own overload of another's
-    # name: only a.cpp's call of b's function counts.
+    # Names in comments and strings, members of a struct, a node's own overload of another's
+    # name, and the words of a declaration that name no function (attributes, a type's
+    # parentheses): only a.cpp's call of b's function counts.
     ("near misses", {
         "hub/both.h": '#include "f/a.h"\n#include "f/b.h"\n',
-        "f/a.h": "void ShowA();\nvoid Shared(int);\nstruct Box {\n    void Reset();\n};\n",
+        "f/a.h": "void ShowA();\nvoid Shared(int);\nstruct Box {\n    void Reset();\n};\n"
+                 "extern std::function<void()> OnShowA;\nstd::function<void()> MakeA();\n"
+                 "[[nodiscard]] __attribute__((cold)) bool TriedA();\n",
         "f/a.cpp": '#include "hub/both.h"\nvoid ShowA() { ShowB(); Shared(1); }\n',
         "f/b.h": "void ShowB();\nvoid Shared(double);\n",
         "f/b.cpp": '#include "hub/both.h"\n// ShowA() is not called here\n'
-                   'const char* text = "ShowA()";\nvoid ShowB() { Shared(1.0); box.Reset(); }\n',
+                   'const char* text = "ShowA()";\nvoid ShowB() { Shared(1.0); box.Reset(); }\n'
+                   "[[nodiscard]] __attribute__((cold)) bool Spare() { return cold; }\n",
     }, (0, 0, 0)),
     # A header and its source are one node: a.cpp including b.h while b.cpp includes a.h.
     ("includes", {
