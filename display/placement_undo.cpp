@@ -4,8 +4,8 @@
 
 #include "display/display_windows.h"
 #include "display/rubber_lines.h"
-#include "display/simulation_view.h"
 #include "display/sprite_drawing.h"
+#include "display/view_state.h"
 #include "display/view_zoom.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"

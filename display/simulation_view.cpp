@@ -10,15 +10,15 @@
 #include "display/toolbar_choices.h"
 #include "display/view_notices.h"
 #include "display/view_pixels.h"
+#include "display/view_state.h"
 #include "display/view_zoom.h"
 #include "display/zoom_commands.h"
 #include "integrator/display_snapshot.h"
+#include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/gdi.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
-
-SimulationViewStateRecord SimulationViewState{};
 
 namespace {
 
@@ -28,12 +28,6 @@ SimulationViewStateRecord& state = SimulationViewState;
 WindowPixel PointerPixel(LPARAM position) {
     return WindowPixel{static_cast<std::int16_t>(GET_X_LPARAM(position)),
                        static_cast<std::int16_t>(GET_Y_LPARAM(position))};
-}
-
-// A failed query counts as a thread still alive.
-bool SimulationThreadEnded() {
-    DWORD code = 0;
-    return GetExitCodeThread(SimulationThreadHandle, &code) != FALSE && code != STILL_ACTIVE;
 }
 
 // The placed records at their own positions as the zoom maps them, newest first; ViewOffset is
@@ -77,22 +71,10 @@ void PaintView(HWND window) {
     EndPaint(window, &paint);
 }
 
-// The drag is over: its one suspension given back and the mouse released.
-void FinishDrag(HWND window) {
-    state.VectorPlacing = false;
-    HANDLE held = state.HeldThread;
-    state.HeldThread = nullptr;
-    ResumeThread(held);
-    if (GetCapture() == window) {
-        ReleaseCapture();
-    }
-    CallViewNotice(ViewNotices.dragChanged);
-}
-
 void EndDragAt(HWND window, WindowPixel pointer) {
     state.LastPointer = pointer;
     SetDraggedVelocity(state.RecordBeingPlaced, pointer);
-    FinishDrag(window);
+    FinishVectorDrag(window);
 }
 
 // Refused once a run has taken the particles (until Terminate): its count and its write-back must
@@ -203,7 +185,7 @@ void LoseCapture(HWND window, LPARAM newCapture) {
     if (state.RubberLineShown) {
         EndDragAt(window, state.RubberLineEnd);
     } else {
-        FinishDrag(window);
+        FinishVectorDrag(window);
     }
 }
 
@@ -219,10 +201,6 @@ void Recentre(WindowPixel pointer) {
 }
 
 } // namespace
-
-bool ViewShowsSnapshot() {
-    return SnapshotPicturesLoaded() && !SimulationThreadEnded();
-}
 
 LRESULT SimulationViewProc(HWND window, UINT message, WPARAM keyState, LPARAM position) {
     switch (message) {
@@ -264,11 +242,4 @@ bool PlaceGivenParticle(std::int16_t x, std::int16_t y, double vx, double vy, do
     EndPlacement();
     DrawPlacedRecord(SimulationViewHandle, record);
     return true;
-}
-
-void EndVectorPlacement() {
-    if (state.VectorPlacing) {
-        FinishDrag(SimulationViewHandle);
-    }
-    state.RecordBeingPlaced = nullptr;
 }

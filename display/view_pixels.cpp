@@ -1,4 +1,4 @@
-// Pixel conversion, the view rectangle and the clearing of the view.
+// Sprite placement, the view rectangle and the clearing of the view.
 #include "display/view_pixels.h"
 
 #include "display/display_windows.h"
@@ -7,25 +7,7 @@
 #include "platform/gdi.h"
 #include "platform/window_api.h"
 
-#include <cmath>
-#include <cstdint>
-
 ViewRectRecord ViewRect;
-
-int ToPixel(double v) {
-    double shifted = v + 0.5;
-    if (std::isnan(shifted)) {
-        return INT32_MIN;
-    }
-    // The truncation of anything in (-2^31 - 1, 2^31) fits; beyond, saturate.
-    if (shifted >= 2147483648.0) {
-        return INT32_MAX;
-    }
-    if (shifted <= -2147483649.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int>(shifted);
-}
 
 void FillBlack(HDC context, const RECT& area) {
     HGDIOBJ previous = SelectObject(context, GetStockObject(BLACK_BRUSH));

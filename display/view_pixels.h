@@ -1,15 +1,10 @@
-// Simulated coordinates to view pixels, the view's client rectangle as last fetched, and the
-// clearing of the view. Both threads use these.
+// The pixel drawing over the zoom's map (view_zoom.h): where a run's pictures go, the view's
+// client rectangle as last fetched, and the clearing of the view. Both threads use these.
 #pragma once
 
 #include "display/view_zoom.h"
 #include "model/shared_value.h"
 #include "platform/win32_types.h"
-
-// Adds 0.5 and truncates toward zero: 2.5 gives 3, -1.2 gives 0, -1.6 gives -1. Defined for
-// every double: beyond the 32-bit range the result saturates, and nan gives INT32_MIN, a pixel
-// outside any view.
-int ToPixel(double v);
 
 // The view's client rectangle as ClearView last fetched it. Either thread may clear the view,
 // so each side is stored and loaded whole.

@@ -1,7 +1,7 @@
-// The zoom's map: scaling by powers of 2, its shift, and its inverse for placement.
+// The zoom's map: rounding to a pixel, scaling by powers of 2, its shift, and its inverse for
+// placement.
 #include "display/view_zoom.h"
 
-#include "display/view_pixels.h"
 #include "model/simulation_settings.h"
 
 #include <algorithm>
@@ -47,6 +47,21 @@ long long ZoomedRecordPixel(std::int16_t v, int exponent, double shift) {
 }
 
 } // namespace
+
+int ToPixel(double v) {
+    double shifted = v + 0.5;
+    if (std::isnan(shifted)) {
+        return INT32_MIN;
+    }
+    // The truncation of anything in (-2^31 - 1, 2^31) fits; beyond, saturate.
+    if (shifted >= 2147483648.0) {
+        return INT32_MAX;
+    }
+    if (shifted <= -2147483649.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int>(shifted);
+}
 
 int CurrentZoomExponent() {
     return std::clamp<int>(SimulationSettings.ViewZoom.exponent, ZOOM_EXPONENT_MIN,

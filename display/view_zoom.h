@@ -47,6 +47,11 @@ struct ZoomMap {
     long long offsetY;
 };
 
+// Adds 0.5 and truncates toward zero: 2.5 gives 3, -1.2 gives 0, -1.6 gives -1. Defined for
+// every double: beyond the 32-bit range the result saturates, and nan gives INT32_MIN, a pixel
+// outside any view. The unzoomed rounding of a run's position to a pixel.
+int ToPixel(double v);
+
 // The zoom's exponent as the drawing uses it, kept within ZOOM_EXPONENT_MIN..ZOOM_EXPONENT_MAX.
 int CurrentZoomExponent();
 

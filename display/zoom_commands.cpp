@@ -2,9 +2,9 @@
 #include "display/zoom_commands.h"
 
 #include "display/display_windows.h"
-#include "display/simulation_view.h"
 #include "display/sprite_drawing.h"
 #include "display/view_pixels.h"
+#include "display/view_state.h"
 #include "display/view_zoom.h"
 #include "integrator/display_snapshot.h"
 #include "model/particle_list.h"

@@ -3,8 +3,8 @@
 #include "shell/readout.h"
 
 #include "display/display_windows.h"
-#include "display/simulation_view.h"
 #include "display/view_notices.h"
+#include "display/view_state.h"
 #include "display/view_zoom.h"
 #include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"

@@ -1,8 +1,8 @@
 #include "shell/thread_control.h"
 
 #include "display/display_windows.h"
-#include "display/simulation_view.h"
 #include "display/view_pixels.h"
+#include "display/view_state.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/simulation_thread.h"
 #include "model/particle_list.h"

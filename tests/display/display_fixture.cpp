@@ -5,6 +5,7 @@
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
 #include "display/toolbar_choices.h"
+#include "display/view_state.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_hooks.h"

@@ -5,6 +5,7 @@
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
 #include "display/view_pixels.h"
+#include "display/view_state.h"
 #include "integrator/display_snapshot.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"

@@ -2,6 +2,7 @@
 #include "display/frame_drawing.h"
 #include "display/sprite_drawing.h"
 #include "display/view_pixels.h"
+#include "display/view_zoom.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
+#include "display/view_state.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/run_hooks.h"
 #include "model/particle_list.h"
