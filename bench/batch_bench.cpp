@@ -102,19 +102,20 @@ std::FILE* printfStream = nullptr;
 
 void BenchFrame() {
     PredictFrame();
-    framePositions.resize(3 * static_cast<size_t>(ParticleCount));
-    CopySnapshotPositions(ParticleCount, framePositions.data());
+    framePositions.resize(3 * static_cast<size_t>(IntegratorState.ParticleCount));
+    CopySnapshotPositions(IntegratorState.ParticleCount, framePositions.data());
     if (printing == Printing::FORMATTER) {
         char label[CSV_LABEL_MAX];
         char* end = AppendFrameLabel(label, framesDone);
         WriteCsvFrame(*csvOutput, std::string_view(label, static_cast<size_t>(end - label)),
-                      OutputTime, framePositions.data(), ParticleCount);
+                      IntegratorState.OutputTime, framePositions.data(),
+                      IntegratorState.ParticleCount);
     } else if (printing == Printing::PRINTF) {
         std::string label = std::to_string(framesDone);
-        for (int j = 0; j < ParticleCount; ++j) {
-            std::fprintf(printfStream, "%s,%.17g,%d,%.17g,%.17g,%.17g\n", label.c_str(), OutputTime,
-                         j, framePositions[3 * j], framePositions[3 * j + 1],
-                         framePositions[3 * j + 2]);
+        for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
+            std::fprintf(printfStream, "%s,%.17g,%d,%.17g,%.17g,%.17g\n", label.c_str(),
+                         IntegratorState.OutputTime, j, framePositions[3 * j],
+                         framePositions[3 * j + 1], framePositions[3 * j + 2]);
         }
     }
     benchmark::DoNotOptimize(framePositions.data());
@@ -191,7 +192,7 @@ const std::vector<RecordedFrame>& RecordedFrames() {
         RunHooks = {};
         RunHooks.drawFrame = [] {
             PredictFrame();
-            RecordedFrame frame{OutputTime, {}};
+            RecordedFrame frame{IntegratorState.OutputTime, {}};
             CopySnapshotPositions(PARTICLES, frame.positions);
             frames.push_back(frame);
             if (frames.size() >= 1000) {

@@ -31,7 +31,7 @@ void SumForceOnParticle(int chosen, double softening, double force[3]) {
     const double* py = DisplaySnapshot.y;
     const double* pz = DisplaySnapshot.z;
     const double* mass = IntegratorState.Mass;
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     double cx = px[chosen];
     double cy = py[chosen];
     double cz = pz[chosen];

@@ -59,7 +59,7 @@ VECTOR_CLONES
 int SelectNextParticle(double* nextTime) {
     const double* __restrict time0 = IntegratorState.Time0;
     const double* __restrict step = IntegratorState.StepSize;
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     if (n < NEXT_TIME_LANES) {
         return SelectAmongFew(time0, step, n, nextTime);
     }

@@ -78,7 +78,7 @@ void StoreFramePositions(const BlockValues& positions, int first, int count) {
         zBits |= std::bit_cast<std::uint64_t>(positions.z[k]);
     }
     if (zBits != 0) {
-        PlanarRun = false;
+        IntegratorState.PlanarRun = false;
     }
 }
 
@@ -86,7 +86,7 @@ void StoreFramePositions(const BlockValues& positions, int first, int count) {
 
 void PredictToOutputTime(int j) {
     BlockValues position;
-    PredictFramePiece(ArraysOfThisFrame(), OutputTime, j, 0, 1, position);
+    PredictFramePiece(ArraysOfThisFrame(), IntegratorState.OutputTime, j, 0, 1, position);
     StoreFramePositions(position, j, 1);
 }
 
@@ -98,8 +98,8 @@ bool PredictFrame() {
         return false;
     }
     FrameArrays arrays = ArraysOfThisFrame();
-    double time = OutputTime;
-    int n = ParticleCount;
+    double time = IntegratorState.OutputTime;
+    int n = IntegratorState.ParticleCount;
     BlockValues positions;
     for (int first = 0; first < n; first += FORCE_BLOCK) {
         int count = n - first < FORCE_BLOCK ? n - first : FORCE_BLOCK;
@@ -124,19 +124,27 @@ void FrameStep() {
 }
 } // namespace
 
-void RunOutputSchedule() {
+ScheduleEnd RunOutputSchedule(const ScheduleLimits& limits) {
+    IntegratorStateRecord& st = IntegratorState;
     FramePacer pacer;
-    for (;;) {
+    for (long long frames = 0; frames < limits.frames; ++frames) {
         WaitForFrameDue(pacer);
         FrameStep();
-        if (SimulationSettings.Duration < CurrentTime || SimulationSettings.StopFlag != 0) {
-            return;
+        if (SimulationSettings.Duration < st.CurrentTime || SimulationSettings.StopFlag != 0) {
+            return ScheduleEnd::BY_ITSELF;
         }
-        OutputTime = OutputTime + SimulationSettings.OutputInterval;
-        while (!(OutputTime <= CurrentTime)) {
+        st.OutputTime = st.OutputTime + SimulationSettings.OutputInterval;
+        while (!(st.OutputTime <= st.CurrentTime)) {
+            if (st.CycleCount >= limits.cycles) {
+                return ScheduleEnd::AT_LIMIT;
+            }
             if (!AdvanceOneParticle()) {
-                return;
+                return ScheduleEnd::BY_ITSELF;
+            }
+            if (limits.afterCycle != nullptr) {
+                limits.afterCycle();
             }
         }
     }
+    return ScheduleEnd::AT_LIMIT;
 }

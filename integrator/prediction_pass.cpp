@@ -133,7 +133,7 @@ __attribute__((always_inline)) inline int PredictAndSum(int chosen, double time,
                                                         double force[3], double* othersNextTime) {
     PassArrays arrays = ArraysOfThisRun();
     SnapshotArrays out = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     double cx = ReadSnapshotValue(out.x, chosen);
     double cy = ReadSnapshotValue(out.y, chosen);
     double cz = ReadSnapshotValue(out.z, chosen);
@@ -172,7 +172,7 @@ __attribute__((always_inline)) inline int PredictAndSum(int chosen, double time,
 VECTOR_CLONES
 int PredictOthersAndSumForce(int chosen, double time, double softening, double force[3],
                              double* othersNextTime) {
-    if (PlanarRun) {
+    if (IntegratorState.PlanarRun) {
         return PredictAndSum<true>(chosen, time, softening, force, othersNextTime);
     }
     return PredictAndSum<false>(chosen, time, softening, force, othersNextTime);

@@ -8,60 +8,46 @@
 #include <cfloat>
 #include <cmath>
 
-namespace {
-
-// The choice of the cycle after the one that made it: that cycle's pass found the earliest next
-// time among the particles it did not advance, and its corrector gave the advanced one its new
-// next time. Nothing else changes a time or a step between two cycles, so the choice is the one a
-// scan would make then. Only for the cycle right after; a new run's initialisation forgets it.
-struct KnownChoice {
-    long long afterCycle = -1; // CycleCount once the cycle that made it was done
-    int index = -1;
-    double time = 0.0;
-};
-KnownChoice knownChoice;
-
-} // namespace
-
 void ForgetKnownChoice() {
-    knownChoice.afterCycle = -1;
+    IntegratorState.KnownChoice.afterCycle = -1;
 }
 
 bool AdvanceOneParticle() {
+    IntegratorStateRecord& st = IntegratorState;
     ThreadCheckpoint();
     if (SimulationSettings.StopFlag != 0) {
         return false;
     }
-    double time = knownChoice.time;
-    int chosen = knownChoice.index;
-    if (knownChoice.afterCycle != CycleCount) {
+    double time = st.KnownChoice.time;
+    int chosen = st.KnownChoice.index;
+    if (st.KnownChoice.afterCycle != st.CycleCount) {
         chosen = SelectNextParticle(&time);
     }
     if (chosen < 0) {
         // Nothing is due: drift to the next frame if there is one to drift to.
-        if (ParticleCount == 0 || !(std::fabs(OutputTime) <= DBL_MAX)) {
+        if (st.ParticleCount == 0 || !(std::fabs(st.OutputTime) <= DBL_MAX)) {
             return false;
         }
-        CurrentTime = OutputTime;
+        st.CurrentTime = st.OutputTime;
         return true;
     }
-    CurrentParticle = chosen;
-    CurrentTime = time;
+    st.CurrentParticle = chosen;
+    st.CurrentTime = time;
     if (SimulationSettings.StopFlag != 0) {
         return false;
     }
     PredictChosenParticle(chosen, time);
-    NewForce[0] = NewForce[1] = NewForce[2] = 0.0;
+    st.NewForce[0] = st.NewForce[1] = st.NewForce[2] = 0.0;
     double othersTime = NEXT_TIME_LIMIT;
-    int others = PredictOthersAndSumForce(chosen, time, SimulationSettings.SofteningTerm, NewForce,
-                                          &othersTime);
+    int others = PredictOthersAndSumForce(chosen, time, SimulationSettings.SofteningTerm,
+                                          st.NewForce, &othersTime);
     if (SimulationSettings.StopFlag != 0) {
         return false;
     }
-    CorrectParticle(chosen, time, NewForce);
-    ++CycleCount;
-    double next = IntegratorState.Time0[chosen] + IntegratorState.StepSize[chosen];
-    knownChoice.index = ChooseEarlier(others, othersTime, chosen, next, &knownChoice.time);
-    knownChoice.afterCycle = CycleCount;
+    CorrectParticle(chosen, time, st.NewForce);
+    ++st.CycleCount;
+    double next = st.Time0[chosen] + st.StepSize[chosen];
+    st.KnownChoice.index = ChooseEarlier(others, othersTime, chosen, next, &st.KnownChoice.time);
+    st.KnownChoice.afterCycle = st.CycleCount;
     return SimulationSettings.StopFlag == 0;
 }

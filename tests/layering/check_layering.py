@@ -16,7 +16,10 @@ The rules:
             shell; among the program, tools and benchmarks only shell includes shell; no folder
             of the program includes tests, tools or bench (benchmarks may include tools);
   internals platform/core/ and platform/backend/ are included from outside platform/ only by
-            tests/platform/ and bench/platform_bench.cpp.
+            tests/platform/ and bench/platform_bench.cpp;
+  surface   the folders of the program above the integrator, and the tools, include only the
+            integrator's public headers (INTEGRATOR_PUBLIC); its tests, the other tests and the
+            benchmarks may reach its inner files.
 """
 
 import os
@@ -46,6 +49,20 @@ BESIDE_MAY_INCLUDE = {
     "bench": {"platform", "model", "integrator", "resources", "display", "tools", "bench"},
 }
 KNOWN_FOLDERS = set(SCANNED_FOLDERS)
+
+# The integrator's public surface: the snapshot the view is drawn from, the hooks a run calls, the
+# thread and its run, a frame's prediction, the run's progress and its two writes, its energy and
+# the playback speed.
+INTEGRATOR_PUBLIC = {
+    "integrator/display_snapshot.h",
+    "integrator/run_hooks.h",
+    "integrator/simulation_thread.h",
+    "integrator/output_schedule.h",
+    "integrator/run_progress.h",
+    "integrator/run_energy.h",
+    "integrator/frame_pacing.h",
+}
+SURFACE_ONLY_IN = ("resources", "display", "shell", "tools")
 
 PLATFORM_INTERNALS = ("platform/core/", "platform/backend/")
 INTERNALS_ALLOWED_IN = ("tests/platform/", "bench/platform_bench.cpp")
@@ -81,6 +98,10 @@ def violations_of(relative, lines):
         if allowed is not None and target not in allowed and included not in allowed:
             found.append((number, "order", f'"{included}": {folder}/ may include only '
                                            f"{', '.join(sorted(allowed))}"))
+        if (target == "integrator" and folder in SURFACE_ONLY_IN
+                and included not in INTEGRATOR_PUBLIC):
+            found.append((number, "surface", f'"{included}": from outside the integrator only '
+                                             "its public headers"))
         if (included.startswith(PLATFORM_INTERNALS) and folder != "platform"
                 and not relative.startswith(INTERNALS_ALLOWED_IN)):
             found.append((number, "internals", f'"{included}": the platform\'s internals are '
@@ -123,6 +144,8 @@ PLANTS = [
     ("display/planted_internal.cpp", '#include "platform/core/window_record.h"', "internals"),
     ("tests/display/planted_test.cpp", '#include "platform/backend/presentation.h"', "internals"),
     ("bench/display_planted.cpp", '#include "platform/core/device_context.h"', "internals"),
+    ("display/planted_surface.cpp", '#include "integrator/integrator_state.h"', "surface"),
+    ("tools/batch/planted.cpp", '#include "integrator/time_step_cycle.h"', "surface"),
 ]
 
 # Files that keep the rules, each near one of them.
@@ -132,12 +155,14 @@ KEPT = [
     ("platform/core/kept.cpp", '#include "platform/core/backend_widgets.h"'),
     ("platform/kept_public.h", '#include "platform/window_messages.h"'),
     ("integrator/kept.cpp", '#include "model/particle_list.h"'),
-    ("display/kept.cpp", '#include "integrator/simulation.h"'),
+    ("display/kept.cpp", '#include "integrator/run_hooks.h"'),
+    ("tests/display/kept_test.cpp", '#include "integrator/integrator_state.h"'),
+    ("bench/kept_integrator_bench.cpp", '#include "integrator/time_step_cycle.h"'),
     ("shell/kept.cpp", '#include "shell/main_window.h"'),
     ("tests/shell/kept_test.cpp", '#include "shell/main_window.h"'),
     ("tests/platform/kept_test.cpp", '#include "platform/core/device_context.h"'),
     ("bench/platform_bench.cpp", '#include "platform/backend/presentation.h"'),
-    ("tools/batch/kept.cpp", '#include "integrator/simulation.h"'),
+    ("tools/batch/kept.cpp", '#include "integrator/run_progress.h"'),
     ("bench/kept_bench.cpp", '#include "tools/batch/csv_rows.h"'),
 ]
 
