@@ -10,6 +10,7 @@
 #include "integrator/time_step_cycle.h"
 #include "model/memory_blocks.h"
 #include "model/simulation_settings.h"
+#include "tests/support/force_sum.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "integrator/simulation_thread.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
-#include "tools/reference_scheme/reference_scheme.h"
+#include "tests/support/reference_scheme.h"
 
 #include <benchmark/benchmark.h>
 

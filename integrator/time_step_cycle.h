@@ -4,10 +4,8 @@
 
 // The parts of a cycle, in the order in which it runs them: the choice of the particle, its
 // prediction, the pass that predicts the others and sums the force on it, and its corrector.
-// SumForceOnParticle is the pass's force sum alone.
 #include "integrator/chosen_prediction.h"
 #include "integrator/corrector.h"
-#include "integrator/force_sum.h"
 #include "integrator/next_particle.h"
 #include "integrator/prediction_pass.h"
 

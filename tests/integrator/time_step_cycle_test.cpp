@@ -8,7 +8,8 @@
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "tests/integrator/integrator_fixture.h"
-#include "tools/reference_scheme/reference_scheme.h"
+#include "tests/support/force_sum.h"
+#include "tests/support/reference_scheme.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,8 @@ The rules:
             also model; resources platform, the program's identifiers (model/identifiers.h) and
             resources; display anything below it but never
             shell; among the program, tools and benchmarks only shell includes shell; no folder
-            of the program includes tests, tools or bench (benchmarks may include tools);
+            of the program includes tests, tools or bench (benchmarks may include tools, and the
+            tests' oracles in tests/support/);
   internals platform/core/ and platform/backend/ are included from outside platform/ only by
             tests/platform/ and bench/platform_bench.cpp;
   surface   the folders of the program above the integrator, and the tools, include only the
@@ -48,6 +49,9 @@ BESIDE_MAY_INCLUDE = {
     "tools": {"platform", "model", "integrator", "resources", "display", "tools"},
     "bench": {"platform", "model", "integrator", "resources", "display", "tools", "bench"},
 }
+# The benchmarks measure the integrator against the tests' oracles (the plain scheme, the force
+# sum alone).
+BENCH_MAY_INCLUDE_FROM_TESTS = "tests/support/"
 KNOWN_FOLDERS = set(SCANNED_FOLDERS)
 
 # The integrator's public surface: the snapshot the view is drawn from, the hooks a run calls, the
@@ -95,6 +99,8 @@ def violations_of(relative, lines):
             found.append((number, "rooms", f'"{included}": a public header includes only '
                                            "public headers"))
         allowed = PROGRAM_MAY_INCLUDE.get(folder) or BESIDE_MAY_INCLUDE.get(folder)
+        if folder == "bench" and included.startswith(BENCH_MAY_INCLUDE_FROM_TESTS):
+            allowed = None
         if allowed is not None and target not in allowed and included not in allowed:
             found.append((number, "order", f'"{included}": {folder}/ may include only '
                                            f"{', '.join(sorted(allowed))}"))
@@ -141,6 +147,7 @@ PLANTS = [
     ("display/planted_order.cpp", '#include "shell/main_window.h"', "order"),
     ("bench/planted_bench.cpp", '#include "shell/main_window.h"', "order"),
     ("shell/planted.cpp", '#include "tests/support/settings_fixture.h"', "order"),
+    ("bench/planted_tests.cpp", '#include "tests/display/display_fixture.h"', "order"),
     ("display/planted_internal.cpp", '#include "platform/core/window_record.h"', "internals"),
     ("tests/display/planted_test.cpp", '#include "platform/backend/presentation.h"', "internals"),
     ("bench/display_planted.cpp", '#include "platform/core/device_context.h"', "internals"),
@@ -164,6 +171,7 @@ KEPT = [
     ("bench/platform_bench.cpp", '#include "platform/backend/presentation.h"'),
     ("tools/batch/kept.cpp", '#include "integrator/run_progress.h"'),
     ("bench/kept_bench.cpp", '#include "tools/batch/csv_rows.h"'),
+    ("bench/kept_oracle_bench.cpp", '#include "tests/support/reference_scheme.h"'),
 ]
 
 

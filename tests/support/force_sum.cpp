@@ -1,5 +1,5 @@
 // The force on one particle from the snapshot positions, in the block pipeline of the cycle.
-#include "integrator/force_sum.h"
+#include "tests/support/force_sum.h"
 
 #include "integrator/display_snapshot.h"
 #include "integrator/force_blocks.h"
