@@ -4,10 +4,10 @@
 // cycle's own parts (the choice of the particle, the pass that predicts every other particle into
 // the snapshot while it sums the force) are timed alone too, so that one run shows where the whole
 // cycle's time beyond the force sum goes.
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
-#include "integrator/time_step_cycle.h"
 #include "model/memory_blocks.h"
 #include "model/simulation_settings.h"
 #include "tests/support/force_sum.h"

@@ -3,9 +3,9 @@
 // sides (outer i, inner j, both ascending), so each sum runs in one fixed order.
 #include "integrator/force_polynomials.h"
 
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/integrator_state.h"
 #include "integrator/pair_rules.h"
-#include "integrator/time_step_cycle.h"
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
 

@@ -7,6 +7,7 @@
 // Input: the first seven lines are what is typed into the fields, in the order OK reads them
 // (a missing line is an empty field); the bytes after them move, weigh and launch the particles,
 // read from the end as FuzzedDataProvider reads numbers.
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
@@ -14,7 +15,6 @@
 #include "integrator/run_hooks.h"
 #include "integrator/run_start.h"
 #include "integrator/simulation_thread.h"
-#include "integrator/time_step_cycle.h"
 #include "model/memory_blocks.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"

@@ -2,12 +2,12 @@
 // prediction to the output time.
 #include "integrator/output_schedule.h"
 
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_hooks.h"
 #include "integrator/run_start.h"
 #include "integrator/simulation_thread.h"
-#include "integrator/time_step_cycle.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "tests/integrator/integrator_fixture.h"

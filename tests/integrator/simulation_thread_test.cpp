@@ -2,13 +2,13 @@
 // working arrays coming back after a stop and after a forced end.
 #include "integrator/simulation_thread.h"
 
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
 #include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
 #include "integrator/run_start.h"
-#include "integrator/time_step_cycle.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/threads.h"

@@ -1,6 +1,6 @@
 // The individual time-step cycle: choice of the particle, agreement to the last bit with the plain
 // reference and with a plain force loop, the corrector's fixed point, and the guarded cases.
-#include "integrator/time_step_cycle.h"
+#include "integrator/cycle/time_step_cycle.h"
 
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"

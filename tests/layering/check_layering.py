@@ -20,7 +20,10 @@ The rules:
             tests/platform/ and bench/platform_bench.cpp;
   surface   the folders of the program above the integrator, and the tools, include only the
             integrator's public headers (INTEGRATOR_PUBLIC); its tests, the other tests and the
-            benchmarks may reach its inner files.
+            benchmarks may reach its inner files;
+  cycle     integrator/cycle/, the time-step cycle's room, is included only by the integrator,
+            its tests (tests/integrator/, the run fuzzer, the force sum oracle in tests/support/)
+            and its benchmark (bench/integrator_bench.cpp).
 """
 
 import os
@@ -67,6 +70,9 @@ INTEGRATOR_PUBLIC = {
     "integrator/frame_pacing.h",
 }
 SURFACE_ONLY_IN = ("resources", "display", "shell", "tools")
+CYCLE_ROOM = "integrator/cycle/"
+CYCLE_INCLUDED_BY = ("integrator/", "tests/integrator/", "tests/fuzz/setup_run_fuzz.cpp",
+                     "tests/support/force_sum.cpp", "bench/integrator_bench.cpp")
 
 PLATFORM_INTERNALS = ("platform/core/", "platform/backend/")
 INTERNALS_ALLOWED_IN = ("tests/platform/", "bench/platform_bench.cpp")
@@ -108,6 +114,9 @@ def violations_of(relative, lines):
                 and included not in INTEGRATOR_PUBLIC):
             found.append((number, "surface", f'"{included}": from outside the integrator only '
                                              "its public headers"))
+        if included.startswith(CYCLE_ROOM) and not relative.startswith(CYCLE_INCLUDED_BY):
+            found.append((number, "cycle", f'"{included}": the cycle is included only by the '
+                                           "integrator, its tests and its benchmark"))
         if (included.startswith(PLATFORM_INTERNALS) and folder != "platform"
                 and not relative.startswith(INTERNALS_ALLOWED_IN)):
             found.append((number, "internals", f'"{included}": the platform\'s internals are '
@@ -152,7 +161,9 @@ PLANTS = [
     ("tests/display/planted_test.cpp", '#include "platform/backend/presentation.h"', "internals"),
     ("bench/display_planted.cpp", '#include "platform/core/device_context.h"', "internals"),
     ("display/planted_surface.cpp", '#include "integrator/integrator_state.h"', "surface"),
-    ("tools/batch/planted.cpp", '#include "integrator/time_step_cycle.h"', "surface"),
+    ("tools/batch/planted.cpp", '#include "integrator/output_schedule_inner.h"', "surface"),
+    ("tests/display/planted_cycle_test.cpp", '#include "integrator/cycle/corrector.h"', "cycle"),
+    ("bench/planted_cycle_bench.cpp", '#include "integrator/cycle/next_particle.h"', "cycle"),
 ]
 
 # Files that keep the rules, each near one of them.
@@ -164,7 +175,10 @@ KEPT = [
     ("integrator/kept.cpp", '#include "model/particle_list.h"'),
     ("display/kept.cpp", '#include "integrator/run_hooks.h"'),
     ("tests/display/kept_test.cpp", '#include "integrator/integrator_state.h"'),
-    ("bench/kept_integrator_bench.cpp", '#include "integrator/time_step_cycle.h"'),
+    ("bench/kept_integrator_bench.cpp", '#include "integrator/integrator_state.h"'),
+    ("bench/integrator_bench.cpp", '#include "integrator/cycle/time_step_cycle.h"'),
+    ("tests/integrator/kept_test.cpp", '#include "integrator/cycle/corrector.h"'),
+    ("integrator/kept_room.cpp", '#include "integrator/cycle/force_blocks.h"'),
     ("shell/kept.cpp", '#include "shell/main_window.h"'),
     ("tests/shell/kept_test.cpp", '#include "shell/main_window.h"'),
     ("tests/platform/kept_test.cpp", '#include "platform/core/device_context.h"'),

@@ -1,10 +1,10 @@
 // The force on one particle from the snapshot positions, in the block pipeline of the cycle.
 #include "tests/support/force_sum.h"
 
+#include "integrator/cycle/force_blocks.h"
+#include "integrator/cycle/vector_clones.h"
 #include "integrator/display_snapshot.h"
-#include "integrator/force_blocks.h"
 #include "integrator/integrator_state.h"
-#include "integrator/vector_clones.h"
 
 namespace {
 

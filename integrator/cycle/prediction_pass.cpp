@@ -1,12 +1,12 @@
 // The prediction pass, in the block pipeline of the cycle: per block, the vector code predicts the
 // particles and forms their pair terms; one scalar loop then publishes the predictions and adds
 // the terms in index order.
-#include "integrator/prediction_pass.h"
+#include "integrator/cycle/prediction_pass.h"
 
+#include "integrator/cycle/force_blocks.h"
+#include "integrator/cycle/vector_clones.h"
 #include "integrator/display_snapshot.h"
-#include "integrator/force_blocks.h"
 #include "integrator/integrator_state.h"
-#include "integrator/vector_clones.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The individual time-step cycle: its parts run in turn, with a StopFlag test between them.
-#include "integrator/time_step_cycle.h"
+#include "integrator/cycle/time_step_cycle.h"
 
 #include "integrator/integrator_state.h"
 #include "model/simulation_settings.h"
