@@ -91,8 +91,8 @@ void PlaceParticles(FuzzedDataProvider& input) {
 // prediction multiplies the zero z terms by an infinite interval.
 void CheckPlane() {
     const IntegratorStateRecord& st = IntegratorState;
-    bool finiteFrame = std::fabs(IntegratorState.OutputTime) <= DBL_MAX;
-    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
+    bool finiteFrame = std::fabs(st.OutputTime) <= DBL_MAX;
+    for (int j = 0; j < st.ParticleCount; ++j) {
         if (st.PosZ[j] != 0.0 || st.VelZ[j] != 0.0 ||
             (finiteFrame && ReadSnapshotValue(DisplaySnapshot.z, j) != 0.0)) {
             Fail("a z component left 0");
