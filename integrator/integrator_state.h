@@ -69,7 +69,7 @@ struct IntegratorStateRecord {
     // polynomials are initialised; cleared by a frame whose prediction leaves a z value other
     // than +0 (an output time so far off that a zero term times the interval is not a number).
     bool PlanarRun = false;
-    // What the last cycle found for the next one (time_step_cycle.cpp).
+    // What the last cycle found for the next one (cycle/time_step_cycle.cpp).
     KnownChoiceRecord KnownChoice;
 };
 
