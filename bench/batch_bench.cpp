@@ -5,9 +5,9 @@
 // and one row through printf's "%.17g" against one through the runner's formatter.
 #include "bench/ratio_reporter.h"
 #include "integrator/display_snapshot.h"
-#include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_progress.h"
 #include "integrator/simulation_thread.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
@@ -102,18 +102,18 @@ std::FILE* printfStream = nullptr;
 
 void BenchFrame() {
     PredictFrame();
-    framePositions.resize(3 * static_cast<size_t>(ParticleCount));
-    CopySnapshotPositions(ParticleCount, framePositions.data());
+    framePositions.resize(3 * static_cast<size_t>(RunParticleCount()));
+    CopySnapshotPositions(RunParticleCount(), framePositions.data());
     if (printing == Printing::FORMATTER) {
         char label[CSV_LABEL_MAX];
         char* end = AppendFrameLabel(label, framesDone);
         WriteCsvFrame(*csvOutput, std::string_view(label, static_cast<size_t>(end - label)),
-                      OutputTime, framePositions.data(), ParticleCount);
+                      RunOutputTime(), framePositions.data(), RunParticleCount());
     } else if (printing == Printing::PRINTF) {
         std::string label = std::to_string(framesDone);
-        for (int j = 0; j < ParticleCount; ++j) {
-            std::fprintf(printfStream, "%s,%.17g,%d,%.17g,%.17g,%.17g\n", label.c_str(), OutputTime,
-                         j, framePositions[3 * j], framePositions[3 * j + 1],
+        for (int j = 0; j < RunParticleCount(); ++j) {
+            std::fprintf(printfStream, "%s,%.17g,%d,%.17g,%.17g,%.17g\n", label.c_str(),
+                         RunOutputTime(), j, framePositions[3 * j], framePositions[3 * j + 1],
                          framePositions[3 * j + 2]);
         }
     }
@@ -191,7 +191,7 @@ const std::vector<RecordedFrame>& RecordedFrames() {
         RunHooks = {};
         RunHooks.drawFrame = [] {
             PredictFrame();
-            RecordedFrame frame{OutputTime, {}};
+            RecordedFrame frame{RunOutputTime(), {}};
             CopySnapshotPositions(PARTICLES, frame.positions);
             frames.push_back(frame);
             if (frames.size() >= 1000) {

@@ -9,6 +9,7 @@
 #include "display/sprite_catalogue.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
+#include "integrator/run_start.h"
 #include "integrator/simulation_thread.h"
 #include "model/memory_blocks.h"
 #include "model/particle_list.h"
@@ -38,8 +39,8 @@ void PrepareRun(int n) {
     for (int k = 0; k < n; ++k) {
         CreateParticleRecord(0, 0, LookupSprite(1 + k % 8));
     }
-    ParticleCount = n;
-    OutputTime = 0.0;
+    IntegratorState.ParticleCount = n;
+    IntegratorState.OutputTime = 0.0;
     AllocDisplaySnapshot(n, nullptr);
     AllocWorkingArrays(n);
     LoadParticles();
@@ -51,7 +52,7 @@ void PrepareRun(int n) {
     }
 }
 
-void EndRun() {
+void EndPreparedRun() {
     FreeWorkingArrays();
     FreeDisplaySnapshot();
     FreeParticleList();
@@ -67,10 +68,10 @@ void BM_DrawFrame(benchmark::State& state) {
     DrawModeBoxHandle = query ? drawModeBox : nullptr;
     PrepareRun(n);
     for (auto _ : state) {
-        OutputTime = OutputTime + 0.01;
+        IntegratorState.OutputTime = IntegratorState.OutputTime + 0.01;
         DrawFrame();
     }
-    EndRun();
+    EndPreparedRun();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawFrame)

@@ -4,12 +4,13 @@
 // cycle's own parts (the choice of the particle, the pass that predicts every other particle into
 // the snapshot while it sums the force) are timed alone too, so that one run shows where the whole
 // cycle's time beyond the force sum goes.
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
-#include "integrator/time_step_cycle.h"
 #include "model/memory_blocks.h"
 #include "model/simulation_settings.h"
+#include "tests/support/force_sum.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,9 @@ namespace {
 void PrepareScatteredRun(int n) {
     FreeWorkingArrays();
     FreeDisplaySnapshot();
-    ParticleCount = n;
-    CurrentTime = 0.0;
-    OutputTime = 0.0;
+    IntegratorState.ParticleCount = n;
+    IntegratorState.CurrentTime = 0.0;
+    IntegratorState.OutputTime = 0.0;
     DisplaySnapshot.x = static_cast<double*>(AllocBlock(n, sizeof(double)));
     DisplaySnapshot.y = static_cast<double*>(AllocBlock(n, sizeof(double)));
     DisplaySnapshot.z = static_cast<double*>(AllocBlock(n, sizeof(double)));
@@ -63,7 +64,7 @@ PlainForceSum(int chosen, double softening, double force[3]) {
     const double* pz = DisplaySnapshot.z;
     const double* mass = IntegratorState.Mass;
     double gx = 0.0, gy = 0.0, gz = 0.0;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         if (j != chosen) {
             double dx = px[j] - px[chosen];
             double dy = py[j] - py[chosen];
@@ -133,18 +134,19 @@ void BM_FloorLoop(benchmark::State& state) {
 void BM_AdvanceOneParticle(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     PrepareScatteredRun(n);
-    OutputTime = 1e9; // never reached while particles are due: every iteration is one cycle
+    IntegratorState.OutputTime =
+        1e9; // never reached while particles are due: every iteration is one cycle
     long long advanced = 0;
     for (auto _ : state) {
-        long long before = CycleCount;
+        long long before = IntegratorState.CycleCount;
         AdvanceOneParticle();
-        if (CycleCount != before) {
+        if (IntegratorState.CycleCount != before) {
             ++advanced;
         } else {
             // A small cluster flies apart until no step ends before the time limit: start again.
             state.PauseTiming();
             PrepareScatteredRun(n);
-            OutputTime = 1e9;
+            IntegratorState.OutputTime = 1e9;
             state.ResumeTiming();
         }
     }

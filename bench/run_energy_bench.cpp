@@ -64,12 +64,12 @@ void RunWith(benchmark::State& state, void (*frameDone)()) {
     RunHooks.frameDone = frameDone;
     for (auto _ : state) {
         RunIntegration();
-        benchmark::DoNotOptimize(CycleCount);
+        benchmark::DoNotOptimize(IntegratorState.CycleCount);
         state.PauseTiming();
         FreeDisplaySnapshot();
         state.ResumeTiming();
     }
-    state.counters["cycles"] = static_cast<double>(CycleCount);
+    state.counters["cycles"] = static_cast<double>(IntegratorState.CycleCount);
     state.counters["measurements"] = static_cast<double>(RunEnergy.measurements);
     RunHooks = {};
 }
@@ -138,7 +138,7 @@ long long shareFrames = 0;
 
 void ReadoutHookOnTimedRun() {
     MeasureRunEnergyAtFrame();
-    if (++shareFrames % 256 == 0 || ParticleCount >= 1000) {
+    if (++shareFrames % 256 == 0 || IntegratorState.ParticleCount >= 1000) {
         if (ThreadSeconds() - shareRunStart >= SHARE_RUN_SECONDS) {
             SimulationSettings.StopFlag = 1;
         }

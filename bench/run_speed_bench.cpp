@@ -5,13 +5,13 @@
 // iteration runs both one after the other, each timed in this thread's processor time, so that
 // both share whatever load the machine has; the median of the ratios is the figure.
 #include "integrator/display_snapshot.h"
-#include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_progress.h"
 #include "integrator/simulation_thread.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
-#include "tools/reference_scheme/reference_scheme.h"
+#include "tests/support/reference_scheme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,8 +70,8 @@ long long framesDrawn = 0;
 // The batch runner's frame without its printing: predicted, then copied out of the snapshot.
 void CopyFrame() {
     PredictFrame();
-    lastFrame.resize(3 * static_cast<size_t>(ParticleCount));
-    CopySnapshotPositions(ParticleCount, lastFrame.data());
+    lastFrame.resize(3 * static_cast<size_t>(RunParticleCount()));
+    CopySnapshotPositions(RunParticleCount(), lastFrame.data());
     ++framesDrawn;
 }
 
@@ -157,7 +157,7 @@ void BM_RunAgainstPlainLoop(benchmark::State& state) {
         plainSeconds.push_back(end - middle);
         ratios.push_back((middle - start) / (end - middle));
     }
-    if (plainCycles != CycleCount || plainFrame.size() != lastFrame.size() ||
+    if (plainCycles != RunCycleCount() || plainFrame.size() != lastFrame.size() ||
         std::memcmp(plainFrame.data(), lastFrame.data(), lastFrame.size() * sizeof(double)) != 0) {
         state.SkipWithError("the integrator and the plain loop ended on different bits");
         return;
@@ -167,12 +167,13 @@ void BM_RunAgainstPlainLoop(benchmark::State& state) {
         return v[v.size() / 2];
     };
     KindResult& result = results[state.range(0)];
-    result.cycles = CycleCount;
+    result.cycles = RunCycleCount();
     result.ratio = median(ratios);
-    result.integratorNsPerCycle = 1e9 * median(integratorSeconds) / static_cast<double>(CycleCount);
-    result.plainNsPerCycle = 1e9 * median(plainSeconds) / static_cast<double>(CycleCount);
+    result.integratorNsPerCycle =
+        1e9 * median(integratorSeconds) / static_cast<double>(RunCycleCount());
+    result.plainNsPerCycle = 1e9 * median(plainSeconds) / static_cast<double>(RunCycleCount());
     state.SetLabel(kind.name);
-    state.counters["cycles"] = static_cast<double>(CycleCount);
+    state.counters["cycles"] = static_cast<double>(RunCycleCount());
     state.counters["frames"] = static_cast<double>(framesDrawn);
     state.counters["ratio_median"] = result.ratio;
     RunHooks = {};

@@ -6,8 +6,8 @@
 #include "display/sprite_drawing.h"
 #include "display/view_pixels.h"
 #include "integrator/display_snapshot.h"
-#include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
+#include "integrator/run_progress.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/gdi.h"
@@ -19,8 +19,7 @@ namespace {
 // Animate: the previous block blackened, then the picture copied opaque at its new place.
 void AnimateParticle(HDC context, int i) {
     const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
-    WindowPixel before =
-        SpritePlacement({IntegratorState.PreviousX[i], IntegratorState.PreviousY[i]}, info);
+    WindowPixel before = SpritePlacement({PreviousDrawnX(i), PreviousDrawnY(i)}, info);
     EraseSprite(context, before.x, before.y, info);
     WindowPixel now = SpritePlacement(SnapshotPosition(i), info);
     DrawSpriteOpaque(context, now.x, now.y, DisplaySnapshot.image[i], info);
@@ -50,9 +49,7 @@ void DrawFrame() {
             } else {
                 TrailParticle(context, i);
             }
-            IntegratorState.PreviousX[i] = ReadSnapshotValue(DisplaySnapshot.x, i);
-            IntegratorState.PreviousY[i] = ReadSnapshotValue(DisplaySnapshot.y, i);
-            IntegratorState.PreviousZ[i] = ReadSnapshotValue(DisplaySnapshot.z, i);
+            KeepDrawnPosition(i);
         }
     }
     ReleaseDC(view, context);

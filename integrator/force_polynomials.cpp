@@ -3,9 +3,9 @@
 // sides (outer i, inner j, both ascending), so each sum runs in one fixed order.
 #include "integrator/force_polynomials.h"
 
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/integrator_state.h"
 #include "integrator/pair_rules.h"
-#include "integrator/time_step_cycle.h"
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
 
@@ -26,7 +26,7 @@ struct PairGeometry {
 template <typename Visit>
 inline void ForEachCountingPair(Visit visit) {
     const IntegratorStateRecord& s = IntegratorState;
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     for (int i = 0; i < n; ++i) {
         ThreadCheckpoint();
         double softening = SimulationSettings.SofteningTerm;
@@ -127,18 +127,18 @@ void StoreAxis(double& h, double& sdot, double& d1, double& d2, double& d3, doub
 // which describes the same cubic exactly and never divides.
 void StoreFirstStepsAndDifferences() {
     IntegratorStateRecord& s = IntegratorState;
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     for (int i = 0; i < n; ++i) {
         double step =
             StepFromCriterion(s.HalfForceX[i], s.HalfForceY[i], s.HalfForceZ[i], s.Diff2X[i],
                               s.Diff2Y[i], s.Diff2Z[i], SimulationSettings.StepFactor);
-        step = UsableStep(step, CurrentTime);
+        step = UsableStep(step, IntegratorState.CurrentTime);
         s.StepSize[i] = step;
         double interval = step == NO_STEP ? 0.0 : step;
-        s.Time0[i] = CurrentTime;
-        s.Time1[i] = CurrentTime - interval;
-        s.Time2[i] = CurrentTime - 2.0 * interval;
-        s.Time3[i] = CurrentTime - 3.0 * interval;
+        s.Time0[i] = IntegratorState.CurrentTime;
+        s.Time1[i] = IntegratorState.CurrentTime - interval;
+        s.Time2[i] = IntegratorState.CurrentTime - 2.0 * interval;
+        s.Time3[i] = IntegratorState.CurrentTime - 3.0 * interval;
         StoreAxis(s.HalfForceX[i], s.SixthForceDotX[i], s.Diff1X[i], s.Diff2X[i], s.Diff3X[i],
                   interval);
         StoreAxis(s.HalfForceY[i], s.SixthForceDotY[i], s.Diff1Y[i], s.Diff2Y[i], s.Diff3Y[i],
@@ -151,7 +151,7 @@ void StoreFirstStepsAndDifferences() {
 } // namespace
 
 void InitialiseForcePolynomials() {
-    PlanarRun = false;
+    IntegratorState.PlanarRun = false;
     ForgetKnownChoice();
     if (SimulationSettings.StopFlag != 0) {
         return;
@@ -165,5 +165,5 @@ void InitialiseForcePolynomials() {
         return;
     }
     StoreFirstStepsAndDifferences();
-    PlanarRun = AllZValuesPositiveZero();
+    IntegratorState.PlanarRun = AllZValuesPositiveZero();
 }

@@ -8,13 +8,6 @@
 #include <cstdint>
 
 IntegratorStateRecord IntegratorState{};
-int ParticleCount = 0;
-double CurrentTime = 0.0;
-double OutputTime = 0.0;
-int CurrentParticle = -1;
-double NewForce[3] = {0.0, 0.0, 0.0};
-long long CycleCount = 0;
-bool PlanarRun = false;
 
 namespace {
 using ArrayField = double* IntegratorStateRecord::*;
@@ -56,11 +49,11 @@ void FreeWorkingArrays() {
 bool AllZValuesPositiveZero() {
     const IntegratorStateRecord& st = IntegratorState;
     if (DisplaySnapshot.z == nullptr) {
-        return ParticleCount == 0;
+        return st.ParticleCount == 0;
     }
     const double* arrays[] = {st.PosZ,   st.VelZ,   st.HalfForceZ, st.SixthForceDotZ,
                               st.Diff1Z, st.Diff2Z, st.Diff3Z};
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < st.ParticleCount; ++j) {
         for (const double* array : arrays) {
             if (std::bit_cast<std::uint64_t>(array[j]) != 0) {
                 return false;

@@ -1,10 +1,23 @@
 // The working state of one run: thirty per-particle arrays, and the run's scalars (its particle
-// count, its times, the particle being advanced and its new force, the cycles done). The view's
-// copy of the positions is the display snapshot (display_snapshot.h).
+// count, its times, the particle being advanced and its new force, the cycles done, the choice
+// the last cycle made for the next). A run starts and ends with BeginRun and EndRun
+// (run_start.h). The view's copy of the positions is the display snapshot (display_snapshot.h).
+// Inside the integrator only: the layers above read and write it through run_progress.h.
 #pragma once
 
+// The choice of the cycle after the one that made it: that cycle's pass found the earliest next
+// time among the particles it did not advance, and its corrector gave the advanced one its new
+// next time. Nothing else changes a time or a step between two cycles, so the choice is the one a
+// scan would make then. Only for the cycle right after; a new run's initialisation forgets it.
+struct KnownChoiceRecord {
+    long long afterCycle = -1; // CycleCount once the cycle that made it was done
+    int index = -1;
+    double time = 0.0;
+};
+
 // Per-particle arrays of the run, N elements each, allocated in this order at the run's start and
-// given back in the same order at its end. Only the simulation thread touches them.
+// given back in the same order at its end, and the run's scalars, all cleared when a run begins.
+// Only the simulation thread touches them.
 struct IntegratorStateRecord {
     double* PosX; // position at Time0; pixels
     double* PosY;
@@ -36,6 +49,28 @@ struct IntegratorStateRecord {
     double* PreviousX; // where the frame drawing last drew each particle
     double* PreviousY;
     double* PreviousZ;
+
+    // The run's particle count, fixed when the run starts.
+    int ParticleCount = 0;
+    // Global simulated time: the time reached by the last cycle. 0 at the start of a run.
+    double CurrentTime = 0.0;
+    // Simulated time of the next frame. 0 at the start of a run.
+    double OutputTime = 0.0;
+    // Index of the particle being advanced; -1 before the first cycle.
+    int CurrentParticle = -1;
+    // Force on the particle being advanced, summed at CurrentTime.
+    double NewForce[3] = {0.0, 0.0, 0.0};
+    // Cycles that advanced a particle in this run.
+    long long CycleCount = 0;
+    // Set when every z value of the run is +0: positions, velocities, the force polynomial and
+    // the snapshot. Placed particles lie in the plane z = 0, and the formulas keep every z value
+    // of such a run at +0 (their z terms are +0 or -0, which leave each sum as it is), so the
+    // prediction pass may leave the z axis out and get the same bits. Set after the force
+    // polynomials are initialised; cleared by a frame whose prediction leaves a z value other
+    // than +0 (an output time so far off that a zero term times the interval is not a number).
+    bool PlanarRun = false;
+    // What the last cycle found for the next one (cycle/time_step_cycle.cpp).
+    KnownChoiceRecord KnownChoice;
 };
 
 constexpr int WORKING_ARRAY_COUNT = 30;
@@ -63,26 +98,6 @@ inline AxisArrays ArraysByAxis() {
             {st.Diff2X, st.Diff2Y, st.Diff2Z},
             {st.Diff3X, st.Diff3Y, st.Diff3Z}};
 }
-
-// The run's particle count, fixed when the run starts.
-extern int ParticleCount;
-// Global simulated time: the time reached by the last cycle. 0 at the start of a run.
-extern double CurrentTime;
-// Simulated time of the next frame. 0 at the start of a run.
-extern double OutputTime;
-// Index of the particle being advanced; -1 before the first cycle.
-extern int CurrentParticle;
-// Force on the particle being advanced, summed at CurrentTime.
-extern double NewForce[3];
-// Cycles that advanced a particle in this run.
-extern long long CycleCount;
-// Set when every z value of the run is +0: positions, velocities, the force polynomial and the
-// snapshot. Placed particles lie in the plane z = 0, and the formulas keep every z value of such
-// a run at +0 (their z terms are +0 or -0, which leave each sum as it is), so the prediction pass
-// may leave the z axis out and get the same bits. Set after the force polynomials are initialised;
-// cleared by a frame whose prediction leaves a z value other than +0 (an output time so far off
-// that a zero term times the interval is not a number).
-extern bool PlanarRun;
 
 // Whether every z value of the run's arrays and of the snapshot is +0, to the bit (false while
 // there is no snapshot to look at).

@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 // Particle j's velocity at OutputTime: the derivative of the frame's fifth-order position.
 void PredictedVelocity(int j, double v[3]) {
     const IntegratorStateRecord& st = IntegratorState;
-    double s = OutputTime - st.Time0[j];
+    double s = IntegratorState.OutputTime - st.Time0[j];
     double span = (st.Time0[j] - st.Time1[j]) + (st.Time0[j] - st.Time2[j]);
     auto [pos, vel, half, sixth, d1, d2, d3] = ArraysByAxis();
     for (int k = 0; k < 3; ++k) {
@@ -62,7 +62,7 @@ constexpr long long TERMS_BETWEEN_LOOKS = 16384;
 // terms summed.
 bool SumFrameEnergy(double softening, double deadline, double* energy, long long* terms) {
     double kinetic = 0.0;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         kinetic += KineticEnergyOf(j);
     }
     const double* px = DisplaySnapshot.x;
@@ -70,10 +70,10 @@ bool SumFrameEnergy(double softening, double deadline, double* energy, long long
     const double* pz = DisplaySnapshot.z;
     const double* mass = IntegratorState.Mass;
     bool looks = std::isfinite(deadline);
-    long long done = ParticleCount;
+    long long done = IntegratorState.ParticleCount;
     long long sinceLook = done;
     double potential = 0.0;
-    for (int i = 0; i < ParticleCount; ++i) {
+    for (int i = 0; i < IntegratorState.ParticleCount; ++i) {
         ThreadCheckpoint();
         if (looks && sinceLook >= TERMS_BETWEEN_LOOKS) {
             sinceLook = 0;
@@ -82,7 +82,7 @@ bool SumFrameEnergy(double softening, double deadline, double* energy, long long
                 return false;
             }
         }
-        for (int j = i + 1; j < ParticleCount; ++j) {
+        for (int j = i + 1; j < IntegratorState.ParticleCount; ++j) {
             double dx = px[j] - px[i];
             double dy = py[j] - py[i];
             double dz = pz[j] - pz[i];
@@ -92,8 +92,8 @@ bool SumFrameEnergy(double softening, double deadline, double* energy, long long
                 potential -= w;
             }
         }
-        done += ParticleCount - 1 - i;
-        sinceLook += ParticleCount - 1 - i;
+        done += IntegratorState.ParticleCount - 1 - i;
+        sinceLook += IntegratorState.ParticleCount - 1 - i;
     }
     *terms = done;
     *energy = kinetic + potential;
@@ -107,7 +107,7 @@ void PublishMeasurement(double energy) {
         RunEnergy.initialEnergy = energy;
     }
     RunEnergy.energy = energy;
-    RunEnergy.energyTime = OutputTime;
+    RunEnergy.energyTime = IntegratorState.OutputTime;
     RunEnergy.measurements.Publish(measured + 1);
 }
 
@@ -158,7 +158,8 @@ void MeasureWithinBudget() {
     double run = now - budget.runStart;
     double allowed = (STARTING_CREDIT_SECONDS + RUN_ENERGY_SHARE * run - budget.spent) /
                      (1.0 - RUN_ENERGY_SHARE);
-    double terms = 0.5 * static_cast<double>(ParticleCount) * (ParticleCount + 1.0);
+    double terms = 0.5 * static_cast<double>(IntegratorState.ParticleCount) *
+                   (IntegratorState.ParticleCount + 1.0);
     if (allowed <= 0.0 || 1.25 * budget.secondsPerTerm * terms > allowed) {
         return;
     }
@@ -186,7 +187,7 @@ double FrameEnergy(double softening) {
 
 double FrameAngularMomentum() {
     double momentum = 0.0;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         double v[3];
         PredictedVelocity(j, v);
         double x = DisplaySnapshot.x[j];
@@ -220,12 +221,12 @@ void MeasureRunEnergyAtFrame() {
     if (SimulationSettings.StopFlag != 0) {
         return;
     }
-    RunEnergy.frameTime = OutputTime;
+    RunEnergy.frameTime = IntegratorState.OutputTime;
     int frames = RunEnergy.frames + 1;
     RunEnergy.frames.Publish(frames);
     // The end test that follows this frame, made here too: the run's last frame is measured
     // whenever the budget allows.
-    bool last = SimulationSettings.Duration < CurrentTime;
+    bool last = SimulationSettings.Duration < IntegratorState.CurrentTime;
     if (--budget.framesToLook > 0 && !last) {
         return;
     }

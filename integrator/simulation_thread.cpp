@@ -1,13 +1,10 @@
-// The simulation thread's entry routine, the run and the loading of the particle list.
+// The simulation thread's entry routine and the run.
 #include "integrator/simulation_thread.h"
 
-#include "integrator/display_snapshot.h"
 #include "integrator/force_polynomials.h"
-#include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
-#include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
-#include "model/memory_blocks.h"
+#include "integrator/run_start.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
@@ -60,39 +57,10 @@ DWORD SimulationThreadStart(LPVOID /*parameter*/) {
 }
 
 void RunIntegration() {
-    CurrentTime = 0.0;
-    OutputTime = 0.0;
-    CurrentParticle = -1;
-    CycleCount = 0;
-    ResetRunEnergy();
-    int n = SimulationSettings.PlacedCount.Acquire();
-    ParticleCount = n > 0 ? n : 0;
-
-    AllocDisplaySnapshot(ParticleCount, RunHooks.focusMainWindow);
-
-    WorkingArraysGuard workingArrays(ParticleCount);
-    LoadParticles();
-    CallRunHook(RunHooks.particlesLoaded);
+    RunEndGuard runEnd;
+    BeginRun();
     InitialiseForcePolynomials();
     CallRunHook(RunHooks.clearView);
     RunOutputSchedule();
     CallRunHook(RunHooks.writeBackPositions);
-}
-
-void LoadParticles() {
-    IntegratorStateRecord& st = IntegratorState;
-    ForEachPlacedRecord(ParticleCount, [&](int k, const ParticleRecord* record) {
-        DisplaySnapshot.image[k] = record->image;
-        DisplaySnapshot.mask[k] = record->mask;
-        DisplaySnapshot.bitmapInfo[k] = record->bitmapInfo;
-        st.PosX[k] = static_cast<double>(record->x);
-        st.PosY[k] = static_cast<double>(record->y);
-        st.PosZ[k] = 0.0;
-        st.Mass[k] = record->mass;
-        st.VelX[k] = record->vx;
-        st.VelY[k] = record->vy;
-        st.VelZ[k] = 0.0;
-    });
-    // The view may paint from the pictures from now on.
-    DisplaySnapshot.picturesLoaded.Publish(1);
 }

@@ -8,9 +8,6 @@
 // StopFlag during the wait).
 DWORD SimulationThreadStart(LPVOID parameter);
 
-// One whole run: the snapshot and the working arrays, loading, initialisation, the output schedule
-// and the end sequence. The working arrays go back also when a forced end unwinds the thread.
+// One whole run: its start (run_start.h), initialisation, the output schedule and the end
+// sequence. The working arrays go back also when a forced end unwinds the thread.
 void RunIntegration();
-
-// Copies the ParticleCount newest records into the arrays and the snapshot: index 0 is the newest.
-void LoadParticles();

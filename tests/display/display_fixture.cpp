@@ -9,6 +9,7 @@
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_start.h"
 #include "integrator/simulation_thread.h"
 #include "model/memory_blocks.h"
 #include "model/particle_list.h"
@@ -254,9 +255,9 @@ void DisplayTest::PrepareFrames(const std::vector<Particle>& particles) {
         CreateParticleRecord(0, 0, LookupSprite(it->sprite));
     }
     int n = static_cast<int>(particles.size());
-    ParticleCount = n;
-    CurrentTime = 0.0;
-    OutputTime = 0.0;
+    IntegratorState.ParticleCount = n;
+    IntegratorState.CurrentTime = 0.0;
+    IntegratorState.OutputTime = 0.0;
     AllocDisplaySnapshot(n, nullptr);
     AllocWorkingArrays(n);
     LoadParticles();

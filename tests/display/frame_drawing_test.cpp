@@ -51,7 +51,7 @@ TEST_F(FrameDrawing, LaterFramesMoveAnimatedPicturesAndLeaveTrails) {
     PrepareFrames({{SPRITE_BITMAP1, 20.0, 20.0, 10.0, 0.0}, {SPRITE_RED, 60.0, 40.0, 0.0, 5.0}});
     SpriteEntry star = LookupSprite(SPRITE_BITMAP1), ball = LookupSprite(SPRITE_RED);
     DrawFrame();
-    OutputTime = 1.0;
+    IntegratorState.OutputTime = 1.0;
     DrawFrame();
     Canvas animated(viewWidth, viewHeight, BLACK_PIXEL);
     animated.Opaque(star, 30 - 9, 20 - 9);
@@ -59,7 +59,7 @@ TEST_F(FrameDrawing, LaterFramesMoveAnimatedPicturesAndLeaveTrails) {
     ExpectView(animated);
 
     SelectDrawMode(1); // Trail mode: nothing erased, the pictures through their masks
-    OutputTime = 2.0;
+    IntegratorState.OutputTime = 2.0;
     DrawFrame();
     EXPECT_EQ(SimulationSettings.DrawMode, DRAW_TRAIL);
     animated.Transparent(star, 40 - 9, 20 - 9);
@@ -111,7 +111,7 @@ TEST_F(FrameDrawing, FrameThatFindsAStopDrawsNothingAndTheRecordsTakeTheLastPred
     StoreSnapshotValue(DisplaySnapshot.y, 0, 19.4);
     FillView(GREY_PIXEL);
     SimulationSettings.StopFlag = 1;
-    OutputTime = 1.0;
+    IntegratorState.OutputTime = 1.0;
     BoxQueries = 0;
     DrawFrame();
     EXPECT_EQ(BoxQueries, 1) << "the draw mode is read before the stop test";

@@ -64,7 +64,7 @@ TEST_F(ViewPicture, CaptureHoldsTheTrailsTheFramesLeft) {
     Canvas expected(viewWidth, viewHeight, GREY_PIXEL);
     SpriteEntry star = LookupSprite(SPRITE_BITMAP1), ball = LookupSprite(SPRITE_RED);
     for (int frame = 0; frame < 3; ++frame) {
-        OutputTime = frame;
+        IntegratorState.OutputTime = frame;
         DrawFrame();
         expected.Transparent(star, 20 + 10 * frame - 9, 20 - 9);
         expected.Transparent(ball, 60 - 4, 30 + 5 * frame - 4);

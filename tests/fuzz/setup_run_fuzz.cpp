@@ -7,13 +7,14 @@
 // Input: the first seven lines are what is typed into the fields, in the order OK reads them
 // (a missing line is an empty field); the bytes after them move, weigh and launch the particles,
 // read from the end as FuzzedDataProvider reads numbers.
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_start.h"
 #include "integrator/simulation_thread.h"
-#include "integrator/time_step_cycle.h"
 #include "model/memory_blocks.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
@@ -39,8 +40,8 @@ constexpr int FRAME_LIMIT = 300;
 constexpr long long CYCLE_LIMIT = 300;
 
 [[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "setup_run_fuzz: %s (cycle %lld, time %.17g)\n", what, CycleCount,
-                 CurrentTime);
+    std::fprintf(stderr, "setup_run_fuzz: %s (cycle %lld, time %.17g)\n", what,
+                 IntegratorState.CycleCount, IntegratorState.CurrentTime);
     std::abort();
 }
 
@@ -90,8 +91,8 @@ void PlaceParticles(FuzzedDataProvider& input) {
 // prediction multiplies the zero z terms by an infinite interval.
 void CheckPlane() {
     const IntegratorStateRecord& st = IntegratorState;
-    bool finiteFrame = std::fabs(OutputTime) <= DBL_MAX;
-    for (int j = 0; j < ParticleCount; ++j) {
+    bool finiteFrame = std::fabs(st.OutputTime) <= DBL_MAX;
+    for (int j = 0; j < st.ParticleCount; ++j) {
         if (st.PosZ[j] != 0.0 || st.VelZ[j] != 0.0 ||
             (finiteFrame && ReadSnapshotValue(DisplaySnapshot.z, j) != 0.0)) {
             Fail("a z component left 0");
@@ -111,8 +112,14 @@ struct RunEnd {
 };
 
 RunEnd EndOfRun(bool byItself, int frames) {
-    RunEnd end{byItself, frames, CycleCount, CurrentTime, OutputTime, {}, {}};
-    for (int j = 0; j < ParticleCount; ++j) {
+    RunEnd end{byItself,
+               frames,
+               IntegratorState.CycleCount,
+               IntegratorState.CurrentTime,
+               IntegratorState.OutputTime,
+               {},
+               {}};
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         end.x[j] = ReadSnapshotValue(DisplaySnapshot.x, j);
         end.y[j] = ReadSnapshotValue(DisplaySnapshot.y, j);
     }
@@ -132,48 +139,47 @@ bool SameEnd(const RunEnd& a, const RunEnd& b) {
     return same;
 }
 
+int boundedFrames = 0;
+double timeBeforeCycle = 0.0;
+
+// The bounded run's frame: predicted and checked.
+void BoundedFrame() {
+    if (!PredictFrame()) {
+        Fail("a frame found StopFlag set");
+    }
+    ++boundedFrames;
+    CheckPlane();
+}
+
+// After every cycle of the bounded run: time only goes forward, and the plane holds.
+void CheckCycle() {
+    if (!(IntegratorState.CurrentTime >= timeBeforeCycle)) {
+        Fail("CurrentTime went back");
+    }
+    timeBeforeCycle = IntegratorState.CurrentTime;
+    CheckPlane();
+}
+
 // A run as RunIntegration carries it out, its output schedule held to FRAME_LIMIT frames and
 // CYCLE_LIMIT cycles: the cycles between two frames are not bounded by anything else.
 RunEnd BoundedRun() {
-    CurrentTime = 0.0;
-    OutputTime = 0.0;
-    CurrentParticle = -1;
-    CycleCount = 0;
-    ParticleCount = SimulationSettings.PlacedCount.Acquire();
-    AllocDisplaySnapshot(ParticleCount, nullptr);
-    WorkingArraysGuard workingArrays(ParticleCount);
-    LoadParticles();
+    RunHooks = {};
+    RunHooks.drawFrame = BoundedFrame;
+    boundedFrames = 0;
+    timeBeforeCycle = 0.0;
+    RunEndGuard runEnd;
+    BeginRun();
     InitialiseForcePolynomials();
     CheckPlane();
-    int frames = 0;
-    while (frames < FRAME_LIMIT) {
-        if (!PredictFrame()) {
-            Fail("a frame found StopFlag set");
-        }
-        ++frames;
-        CheckPlane();
-        if (SimulationSettings.Duration < CurrentTime) {
-            return EndOfRun(true, frames);
-        }
-        OutputTime = OutputTime + SimulationSettings.OutputInterval;
-        while (!(OutputTime <= CurrentTime) && CycleCount < CYCLE_LIMIT) {
-            double before = CurrentTime;
-            if (!AdvanceOneParticle()) {
-                return EndOfRun(true, frames);
-            }
-            if (!(CurrentTime >= before)) {
-                Fail("CurrentTime went back");
-            }
-            CheckPlane();
-        }
-        if (CycleCount >= CYCLE_LIMIT) {
-            break;
-        }
+    ScheduleEnd ended = RunOutputSchedule({FRAME_LIMIT, CYCLE_LIMIT, CheckCycle});
+    RunHooks = {};
+    RunEnd end = EndOfRun(ended == ScheduleEnd::BY_ITSELF, boundedFrames);
+    if (end.byItself) {
+        return end;
     }
-    RunEnd end = EndOfRun(false, frames);
     // The stop a Terminate asks for: neither a cycle nor a frame may do anything more.
     SimulationSettings.StopFlag = 1;
-    if (AdvanceOneParticle() || PredictFrame() || CycleCount != end.cycles) {
+    if (AdvanceOneParticle() || PredictFrame() || IntegratorState.CycleCount != end.cycles) {
         Fail("a set StopFlag did not stop the run");
     }
     return end;

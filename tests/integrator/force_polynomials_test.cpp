@@ -8,7 +8,7 @@
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "tests/integrator/integrator_fixture.h"
-#include "tools/reference_scheme/reference_scheme.h"
+#include "tests/support/reference_scheme.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using ForcePolynomials = IntegratorTest;
 ReferenceRun ReferenceOfLoadedParticles() {
     ReferenceRun run;
     const IntegratorStateRecord& s = IntegratorState;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         ReferenceParticle p;
         p.x = {s.PosX[j], s.PosY[j], s.PosZ[j]};
         p.v = {s.VelX[j], s.VelY[j], s.VelZ[j]};
@@ -68,7 +68,7 @@ TEST_F(ForcePolynomials, AgreesToTheLastBitWithThePlainReference) {
     ReferenceRun reference = ReferenceOfLoadedParticles();
     reference.Initialise();
     const IntegratorStateRecord& s = IntegratorState;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         const ReferenceParticle& r = reference.particles[j];
         const double* ours[][3] = {{s.HalfForceX, s.HalfForceY, s.HalfForceZ},
                                    {s.SixthForceDotX, s.SixthForceDotY, s.SixthForceDotZ},
@@ -126,7 +126,7 @@ TEST_F(ForcePolynomials, ParticlesWithoutAUsableStepKeepTheirTaylorPolynomial) {
         }
         PrepareRun();
         const IntegratorStateRecord& s = IntegratorState;
-        for (int j = 0; j < ParticleCount; ++j) {
+        for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
             EXPECT_EQ(s.StepSize[j], NO_STEP);
             EXPECT_EQ(s.Time1[j], 0.0);
             EXPECT_EQ(s.Time3[j], 0.0);

@@ -49,7 +49,7 @@ void PlannedFrame() {
             SetFrameRateLimit(plan.speedFrom[k][1]);
         }
     }
-    if (PredictFrame() && ParticleCount > 0) {
+    if (PredictFrame() && IntegratorState.ParticleCount > 0) {
         framePositions.push_back(Bits(SnapshotPosition(0, 0)));
         framePositions.push_back(Bits(SnapshotPosition(0, 1)));
     }
@@ -90,8 +90,8 @@ RunResult RunAndRecord() {
     RunIntegration();
     RunResult result;
     result.frames = framePositions;
-    result.cycles = CycleCount;
-    for (int j = 0; j < ParticleCount; ++j) {
+    result.cycles = IntegratorState.CycleCount;
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         for (int axis = 0; axis < 3; ++axis) {
             result.final.push_back(Bits(SnapshotPosition(j, axis)));
         }

@@ -4,7 +4,7 @@
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_hooks.h"
-#include "integrator/simulation_thread.h"
+#include "integrator/run_start.h"
 #include "model/memory_blocks.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
@@ -52,15 +52,7 @@ TwoParticleStart TwoParticleStartInClosedForm() {
 }
 
 void PrepareRun() {
-    CurrentTime = 0.0;
-    OutputTime = 0.0;
-    CurrentParticle = -1;
-    CycleCount = 0;
-    int n = SimulationSettings.PlacedCount.Acquire();
-    ParticleCount = n;
-    AllocDisplaySnapshot(n, nullptr);
-    AllocWorkingArrays(n);
-    LoadParticles();
+    BeginRun();
     InitialiseForcePolynomials();
 }
 
@@ -81,7 +73,7 @@ void IntegratorTest::SetUp() {
 }
 
 void IntegratorTest::TearDown() {
-    FreeWorkingArrays();
+    EndRun();
     FreeDisplaySnapshot();
     RunHooks = {};
     SettingsTest::TearDown();

@@ -27,8 +27,8 @@ struct TwoParticleStart {
 };
 TwoParticleStart TwoParticleStartInClosedForm();
 
-// What RunIntegration does before its first frame: snapshot, working arrays, loading, force
-// polynomials.
+// What RunIntegration does before its first frame: the run's start (snapshot, working arrays,
+// loading), then the force polynomials.
 void PrepareRun();
 
 // The snapshot position of particle j, axis 0 to 2.

@@ -40,7 +40,7 @@ double worstPositionError = 0.0;
 void CompareFrameWithKepler() {
     PredictFrame();
     double kx, ky;
-    KeplerPosition(OutputTime, kx, ky);
+    KeplerPosition(IntegratorState.OutputTime, kx, ky);
     double rx = SnapshotPosition(0, 0) - SnapshotPosition(1, 0);
     double ry = SnapshotPosition(0, 1) - SnapshotPosition(1, 1);
     worstPositionError = std::max(worstPositionError, std::hypot(rx - kx, ry - ky));
@@ -53,7 +53,7 @@ double Energy() {
     double pos[2][2];
     double vel[2][2];
     for (int j = 0; j < 2; ++j) {
-        double t = CurrentTime - s.Time0[j];
+        double t = IntegratorState.CurrentTime - s.Time0[j];
         double span = (s.Time0[j] - s.Time1[j]) + (s.Time0[j] - s.Time2[j]);
         const double* x[2] = {s.PosX, s.PosY};
         const double* v[2] = {s.VelX, s.VelY};

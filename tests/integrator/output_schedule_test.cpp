@@ -2,18 +2,20 @@
 // prediction to the output time.
 #include "integrator/output_schedule.h"
 
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_start.h"
 #include "integrator/simulation_thread.h"
-#include "integrator/time_step_cycle.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "tests/integrator/integrator_fixture.h"
-#include "tools/reference_scheme/reference_scheme.h"
+#include "tests/support/reference_scheme.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -33,9 +35,9 @@ int writeBacks = 0;
 
 void RecordFrame() {
     bool predicted = PredictFrame();
-    bool any = ParticleCount > 0; // an empty run has no particle 0 to look at
-    frames.push_back({OutputTime, CycleCount, predicted, any ? SnapshotPosition(0, 0) : 0.0,
-                      any ? SnapshotPosition(0, 1) : 0.0});
+    bool any = IntegratorState.ParticleCount > 0; // an empty run has no particle 0 to look at
+    frames.push_back({IntegratorState.OutputTime, IntegratorState.CycleCount, predicted,
+                      any ? SnapshotPosition(0, 0) : 0.0, any ? SnapshotPosition(0, 1) : 0.0});
     if (static_cast<int>(frames.size()) == stopAfter) {
         SimulationSettings.StopFlag = 1; // while the frame is drawn
     }
@@ -110,7 +112,7 @@ TEST_F(OutputSchedule, DurationAndIntervalDecideTheFramesAndTheEnd) {
         stopAfter = c.stopAfter;
         RunIntegration();
         EXPECT_EQ(frames.size(), c.frames);
-        EXPECT_EQ(CycleCount, c.cycles);
+        EXPECT_EQ(IntegratorState.CycleCount, c.cycles);
         EXPECT_EQ(writeBacks, 1);
         for (const Frame& f : frames) {
             EXPECT_TRUE(f.predicted);
@@ -130,7 +132,7 @@ ReferenceRun loaded;
 void CopyDrawnFrame() {
     PredictFrame();
     std::vector<double> positions;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         for (int axis = 0; axis < 3; ++axis) {
             positions.push_back(SnapshotPosition(j, axis));
         }
@@ -144,7 +146,7 @@ bool liftOutOfPlane = false;
 void KeepLoadedParticles() {
     const IntegratorStateRecord& s = IntegratorState;
     loaded.particles.clear();
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         if (liftOutOfPlane) {
             s.PosZ[j] = 7.0 * (j % 4) - 10.5;
             s.VelZ[j] = 1.5 * (j % 3) - 1.5;
@@ -197,9 +199,9 @@ TEST_F(OutputSchedule, EveryFrameOfRunsOfManySizesHasThePlainReferencesBits) {
             }
         }
         EXPECT_EQ(drawnFrames.size(), frame + 1);
-        EXPECT_EQ(CycleCount, cycles);
+        EXPECT_EQ(IntegratorState.CycleCount, cycles);
         EXPECT_GT(cycles, 2 * n); // every particle advanced more than once
-        EXPECT_EQ(PlanarRun, !liftOutOfPlane);
+        EXPECT_EQ(IntegratorState.PlanarRun, !liftOutOfPlane);
         FreeDisplaySnapshot();
         FreeParticleList();
     }
@@ -212,14 +214,14 @@ TEST_F(OutputSchedule, EveryFrameOfRunsOfManySizesHasThePlainReferencesBits) {
 TEST_F(OutputSchedule, FrameThatLeavesTheSnapshotOutOfThePlaneEndsThePlanarPasses) {
     PlaceScatteredParticles(5);
     PrepareRun();
-    ASSERT_TRUE(PlanarRun);
-    OutputTime = -INFINITY;
+    ASSERT_TRUE(IntegratorState.PlanarRun);
+    IntegratorState.OutputTime = -INFINITY;
     ASSERT_TRUE(PredictFrame());
     EXPECT_TRUE(std::isnan(SnapshotPosition(0, 2)));
-    EXPECT_FALSE(PlanarRun);
+    EXPECT_FALSE(IntegratorState.PlanarRun);
     ASSERT_TRUE(AdvanceOneParticle());
-    EXPECT_EQ(Bits(NewForce[2]), Bits(0.0));
-    for (int j = 0; j < ParticleCount; ++j) {
+    EXPECT_EQ(Bits(IntegratorState.NewForce[2]), Bits(0.0));
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         EXPECT_EQ(Bits(SnapshotPosition(j, 2)), Bits(0.0)) << j;
     }
 }
@@ -234,8 +236,8 @@ TEST_F(OutputSchedule, LoneParticleDriftsAlongAStraightLineUntilTheDurationHasPa
         EXPECT_EQ(f.x0, 30.0 * f.time + 40.0);
         EXPECT_EQ(f.y0, -40.0 * f.time + 60.0);
     }
-    EXPECT_EQ(CycleCount, 0);
-    EXPECT_EQ(CurrentTime, frames.back().time);
+    EXPECT_EQ(IntegratorState.CycleCount, 0);
+    EXPECT_EQ(IntegratorState.CurrentTime, frames.back().time);
 }
 
 TEST_F(OutputSchedule, FrameThatFindsStopFlagSetPredictsNothing) {
@@ -269,11 +271,59 @@ TEST_F(OutputSchedule, PredictionToTheOutputTimeRunsBackwardsForParticlesAhead) 
     PlaceTwoParticlesForARun();
     PrepareRun();
     ASSERT_TRUE(AdvanceOneParticle()); // particle 0 now at t0 = its first step
-    OutputTime = 0.0;
+    IntegratorState.OutputTime = 0.0;
     PredictToOutputTime(0);
     // Back along its corrected polynomial to its start: the particle moved 0.125 px in that
     // step, and the correction changes the polynomial by about 1e-7 px of that.
     EXPECT_LT(SnapshotPosition(0, 0), 200.0);
     EXPECT_NEAR(SnapshotPosition(0, 0), 200.0, 1e-6);
     EXPECT_EQ(SnapshotPosition(0, 2), 0.0);
+}
+
+namespace {
+int cyclesSeen = 0;
+void CountCycle() {
+    ++cyclesSeen;
+}
+} // namespace
+
+// A bounded schedule stops before the frame or the cycle past its limit, calls its check after
+// every cycle, and tells a stop at a limit from an end by itself.
+TEST_F(OutputSchedule, LimitsStopTheScheduleBeforeTheFrameOrCyclePastThem) {
+    struct Case {
+        long long frameLimit;
+        long long cycleLimit;
+        double duration;
+        ScheduleEnd ended;
+        std::size_t frames;
+        long long cycles;
+    };
+    const Case cases[] = {
+        {3, LLONG_MAX, 1e9, ScheduleEnd::AT_LIMIT, 3, 1},
+        {LLONG_MAX, 2, 1e9, ScheduleEnd::AT_LIMIT, 0, 2},
+        {LLONG_MAX, LLONG_MAX, -1.0, ScheduleEnd::BY_ITSELF, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameLimit);
+        SettingsTest::SetUp();
+        frames.clear();
+        cyclesSeen = 0;
+        SimulationSettings.Duration = c.duration;
+        PlaceTwoParticlesAtRest();
+        PrepareRun();
+        ScheduleEnd ended = RunOutputSchedule({c.frameLimit, c.cycleLimit, CountCycle});
+        EXPECT_EQ(ended, c.ended);
+        EXPECT_EQ(IntegratorState.CycleCount, c.cycles);
+        EXPECT_EQ(cyclesSeen, c.cycles);
+        if (c.frames != 0) {
+            EXPECT_EQ(frames.size(), c.frames);
+        } else {
+            // Stopped among the cycles after the last frame, before the one past the limit.
+            ASSERT_FALSE(frames.empty());
+            EXPECT_LT(frames.back().cyclesBefore, c.cycles);
+        }
+        EndRun();
+        FreeDisplaySnapshot();
+        FreeParticleList();
+    }
 }

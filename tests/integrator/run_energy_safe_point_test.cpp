@@ -38,7 +38,7 @@ class RunEnergySafePoint : public IntegratorTest {
         IntegratorTest::SetUp();
         measuring = 0;
         finished = 0;
-        ParticleCount = PARTICLES;
+        IntegratorState.ParticleCount = PARTICLES;
         AllocDisplaySnapshot(PARTICLES, nullptr);
         AllocWorkingArrays(PARTICLES); // zero-filled: every pair at one place, softened
         for (int j = 0; j < PARTICLES; ++j) {

@@ -106,13 +106,13 @@ TEST_F(RunEnergyTest, MeasuringEveryFrameLeavesTheRunsBitsAsTheyAre) {
     PlaceScatteredParticles(20);
     auto finalState = [] {
         std::vector<std::uint64_t> bits;
-        for (int j = 0; j < ParticleCount; ++j) {
+        for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
             for (int axis = 0; axis < 3; ++axis) {
                 bits.push_back(Bits(SnapshotPosition(j, axis)));
             }
         }
-        bits.push_back(Bits(CurrentTime));
-        bits.push_back(static_cast<std::uint64_t>(CycleCount));
+        bits.push_back(Bits(IntegratorState.CurrentTime));
+        bits.push_back(static_cast<std::uint64_t>(IntegratorState.CycleCount));
         return bits;
     };
     RunIntegration();
@@ -133,8 +133,8 @@ TEST_F(RunEnergyTest, FrameHookMeasuresTheFirstAndLastFramesAndOtherwiseOncePerI
     RunIntegration();
     EXPECT_EQ(RunEnergy.measurements, 2); // the first frame and the last
     EXPECT_GT(RunEnergy.frames, 400);
-    EXPECT_EQ(RunEnergy.frameTime, OutputTime);
-    EXPECT_EQ(RunEnergy.energyTime, OutputTime);
+    EXPECT_EQ(RunEnergy.frameTime, IntegratorState.OutputTime);
+    EXPECT_EQ(RunEnergy.energyTime, IntegratorState.OutputTime);
 
     // Four frames 100 ms apart (an interval of 0 draws the frame at time 0 until StopFlag, which
     // the fifth sets): the first measured, then the fourth, 300 ms later.

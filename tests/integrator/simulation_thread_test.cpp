@@ -2,10 +2,13 @@
 // working arrays coming back after a stop and after a forced end.
 #include "integrator/simulation_thread.h"
 
+#include "integrator/cycle/time_step_cycle.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
+#include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_start.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "platform/threads.h"
@@ -88,6 +91,35 @@ TEST_F(SimulationThread, LoadingPutsTheNewestFirstAndConvertsPositions) {
                   reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x200 + placed)));
         EXPECT_EQ(DisplaySnapshot.bitmapInfo[j].bmWidth, 8 + placed);
     }
+}
+
+// A run's start clears everything an earlier run left in the record and in the energy readout,
+// whichever way the earlier run was started or ended.
+TEST_F(SimulationThread, StartOfARunClearsWhatTheLastRunLeft) {
+    PlaceTwoParticlesAtRest();
+    PrepareRun();
+    ASSERT_TRUE(AdvanceOneParticle());
+    ASSERT_EQ(IntegratorState.CycleCount, 1);
+    IntegratorState.OutputTime = 3.5;
+    RunEnergy.frames.Publish(4);
+    RunEnergy.measurements.Publish(2);
+    RunEnergy.initialEnergy = -7.0;
+    EndRun();
+    FreeDisplaySnapshot();
+
+    BeginRun();
+    const IntegratorStateRecord& s = IntegratorState;
+    EXPECT_EQ(s.ParticleCount, 2);
+    EXPECT_EQ(Bits(s.CurrentTime), Bits(0.0));
+    EXPECT_EQ(Bits(s.OutputTime), Bits(0.0));
+    EXPECT_EQ(s.CurrentParticle, -1);
+    EXPECT_EQ(s.CycleCount, 0);
+    EXPECT_FALSE(s.PlanarRun);
+    EXPECT_EQ(s.KnownChoice.afterCycle, -1);
+    EXPECT_EQ(Bits(s.NewForce[0]) | Bits(s.NewForce[1]) | Bits(s.NewForce[2]), 0u);
+    EXPECT_EQ(RunEnergy.frames.Acquire(), 0);
+    EXPECT_EQ(RunEnergy.measurements.Acquire(), 0);
+    EXPECT_EQ(RunEnergy.initialEnergy, 0.0);
 }
 
 TEST_F(SimulationThread, StopFlagDuringTheWaitEndsTheThreadWithoutAnything) {

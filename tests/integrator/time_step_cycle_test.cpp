@@ -1,6 +1,6 @@
 // The individual time-step cycle: choice of the particle, agreement to the last bit with the plain
 // reference and with a plain force loop, the corrector's fixed point, and the guarded cases.
-#include "integrator/time_step_cycle.h"
+#include "integrator/cycle/time_step_cycle.h"
 
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
@@ -8,7 +8,8 @@
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
 #include "tests/integrator/integrator_fixture.h"
-#include "tools/reference_scheme/reference_scheme.h"
+#include "tests/support/force_sum.h"
+#include "tests/support/reference_scheme.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using TimeStepCycle = IntegratorTest;
 // The force on `chosen` from the snapshot positions: one branch, scalar, in index order.
 void PlainForceSum(int chosen, double softening, double force[3]) {
     double g[3] = {0.0, 0.0, 0.0};
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         if (j != chosen) {
             double dx = SnapshotPosition(j, 0) - SnapshotPosition(chosen, 0);
             double dy = SnapshotPosition(j, 1) - SnapshotPosition(chosen, 1);
@@ -45,7 +46,7 @@ void PlainForceSum(int chosen, double softening, double force[3]) {
 int PlainSelection(double* nextTime) {
     int chosen = -1;
     double earliest = NEXT_TIME_LIMIT;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         double next = IntegratorState.Time0[j] + IntegratorState.StepSize[j];
         if (next < earliest) {
             chosen = j;
@@ -72,16 +73,16 @@ TEST_F(TimeStepCycle, EqualStepsAdvanceIndexZeroFirstThenIndexOneToTheSameTime) 
     PrepareRun();
     double firstStep = IntegratorState.StepSize[0];
     ASSERT_TRUE(AdvanceOneParticle());
-    EXPECT_EQ(CurrentParticle, 0);
+    EXPECT_EQ(IntegratorState.CurrentParticle, 0);
     double closedFormStep = TwoParticleStartInClosedForm().step;
-    EXPECT_NEAR(CurrentTime, closedFormStep, 1e-12 * closedFormStep);
-    EXPECT_EQ(CurrentTime, firstStep);
+    EXPECT_NEAR(IntegratorState.CurrentTime, closedFormStep, 1e-12 * closedFormStep);
+    EXPECT_EQ(IntegratorState.CurrentTime, firstStep);
     ASSERT_TRUE(AdvanceOneParticle());
-    EXPECT_EQ(CurrentParticle, 1);
-    EXPECT_EQ(CurrentTime, firstStep);
+    EXPECT_EQ(IntegratorState.CurrentParticle, 1);
+    EXPECT_EQ(IntegratorState.CurrentTime, firstStep);
     EXPECT_EQ(IntegratorState.Time0[1], firstStep);
     EXPECT_EQ(IntegratorState.Time1[1], 0.0); // s = T for both
-    EXPECT_EQ(CycleCount, 2);
+    EXPECT_EQ(IntegratorState.CycleCount, 2);
 }
 
 // The next cycle's choice as a cycle makes it: the earliest next time among the others, from the
@@ -122,7 +123,7 @@ TEST_F(TimeStepCycle, SelectionMatchesTheSequentialScanForTiesNanAndInfinity) {
     PrepareRun();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int j = 0; j < ParticleCount; ++j) {
+        for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
             IntegratorState.Time0[j] = 1.0;
             IntegratorState.StepSize[j] = 1.0 + j / 64.0;
         }
@@ -135,19 +136,19 @@ TEST_F(TimeStepCycle, SelectionMatchesTheSequentialScanForTiesNanAndInfinity) {
         int expected = PlainSelection(&plain);
         EXPECT_EQ(SelectNextParticle(&ours), expected);
         EXPECT_EQ(Bits(ours), Bits(plain));
-        for (int advanced = 0; advanced < ParticleCount; ++advanced) {
+        for (int advanced = 0; advanced < IntegratorState.ParticleCount; ++advanced) {
             ASSERT_EQ(ChoiceAfterAdvancing(advanced, &ours), expected) << advanced;
             ASSERT_EQ(Bits(ours), Bits(plain)) << advanced;
         }
     }
     // Nothing below the limit: no particle is chosen.
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         IntegratorState.StepSize[j] = j % 2 == 0 ? NAN : NEXT_TIME_LIMIT;
     }
     double time = 0.0;
     EXPECT_EQ(SelectNextParticle(&time), -1);
     EXPECT_EQ(time, NEXT_TIME_LIMIT);
-    for (int advanced = 0; advanced < ParticleCount; ++advanced) {
+    for (int advanced = 0; advanced < IntegratorState.ParticleCount; ++advanced) {
         EXPECT_EQ(ChoiceAfterAdvancing(advanced, &time), -1) << advanced;
         EXPECT_EQ(time, NEXT_TIME_LIMIT);
     }
@@ -158,7 +159,7 @@ TEST_F(TimeStepCycle, RunAgreesToTheLastBitWithThePlainReference) {
     PrepareRun();
     ReferenceRun reference;
     const IntegratorStateRecord& s = IntegratorState;
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         ReferenceParticle p;
         p.x = {static_cast<double>(s.PosX[j]), s.PosY[j], 0.0};
         p.v = {s.VelX[j], s.VelY[j], 0.0};
@@ -170,10 +171,10 @@ TEST_F(TimeStepCycle, RunAgreesToTheLastBitWithThePlainReference) {
     for (int cycle = 0; cycle < 300; ++cycle) {
         ASSERT_TRUE(AdvanceOneParticle());
         int chosen = reference.Advance();
-        ASSERT_EQ(CurrentParticle, chosen) << "cycle " << cycle;
-        ASSERT_EQ(Bits(CurrentTime), Bits(reference.currentTime));
+        ASSERT_EQ(IntegratorState.CurrentParticle, chosen) << "cycle " << cycle;
+        ASSERT_EQ(Bits(IntegratorState.CurrentTime), Bits(reference.currentTime));
     }
-    for (int j = 0; j < ParticleCount; ++j) {
+    for (int j = 0; j < IntegratorState.ParticleCount; ++j) {
         const ReferenceParticle& r = reference.particles[j];
         EXPECT_EQ(Bits(s.PosX[j]), Bits(r.x[0])) << j;
         EXPECT_EQ(Bits(s.PosY[j]), Bits(r.x[1])) << j;
@@ -204,7 +205,7 @@ TEST_F(TimeStepCycle, VectorForceSumIsBitIdenticalToThePlainLoop) {
         for (int cycle = 0; cycle < 3; ++cycle) {
             AdvanceOneParticle();
         }
-        for (int i = 0; i < ParticleCount; ++i) {
+        for (int i = 0; i < IntegratorState.ParticleCount; ++i) {
             double ours[3];
             double plain[3];
             SumForceOnParticle(i, c.softening, ours);
@@ -274,22 +275,22 @@ TEST_F(TimeStepCycle, NothingDueDriftsToTheOutputTimeOrEndsTheRun) {
     PlaceParticle(10, 20, 3, -4, 1e6); // a lone particle has no step
     PrepareRun();
     ASSERT_EQ(IntegratorState.StepSize[0], NO_STEP);
-    OutputTime = 0.25;
+    IntegratorState.OutputTime = 0.25;
     EXPECT_TRUE(AdvanceOneParticle());
-    EXPECT_EQ(CurrentTime, 0.25);
-    EXPECT_EQ(CycleCount, 0);
+    EXPECT_EQ(IntegratorState.CurrentTime, 0.25);
+    EXPECT_EQ(IntegratorState.CycleCount, 0);
     EXPECT_EQ(IntegratorState.Time0[0], 0.0); // nothing advanced
-    OutputTime = INFINITY;
+    IntegratorState.OutputTime = INFINITY;
     EXPECT_FALSE(AdvanceOneParticle());
-    OutputTime = NAN;
+    IntegratorState.OutputTime = NAN;
     EXPECT_FALSE(AdvanceOneParticle());
-    EXPECT_EQ(CurrentTime, 0.25);
+    EXPECT_EQ(IntegratorState.CurrentTime, 0.25);
 }
 
 TEST_F(TimeStepCycle, NoParticlesEndTheRun) {
     SimulationSettings.ParticleTarget = 0;
     PrepareRun();
-    OutputTime = 0.001;
+    IntegratorState.OutputTime = 0.001;
     EXPECT_FALSE(AdvanceOneParticle());
 }
 
@@ -321,11 +322,11 @@ TEST_F(TimeStepCycle, CoincidentPairWithoutSofteningDoesNotPoisonTheOthers) {
     for (int cycle = 0; cycle < 200 && AdvanceOneParticle(); ++cycle) {
     }
     const IntegratorStateRecord& s = IntegratorState;
-    EXPECT_TRUE(AllFinite(s.PosX, ParticleCount));
-    EXPECT_TRUE(AllFinite(s.VelY, ParticleCount));
-    EXPECT_TRUE(AllFinite(s.Diff3X, ParticleCount));
-    EXPECT_TRUE(AllFinite(DisplaySnapshot.x, ParticleCount));
-    EXPECT_GT(CurrentTime, 0.0);
+    EXPECT_TRUE(AllFinite(s.PosX, IntegratorState.ParticleCount));
+    EXPECT_TRUE(AllFinite(s.VelY, IntegratorState.ParticleCount));
+    EXPECT_TRUE(AllFinite(s.Diff3X, IntegratorState.ParticleCount));
+    EXPECT_TRUE(AllFinite(DisplaySnapshot.x, IntegratorState.ParticleCount));
+    EXPECT_GT(IntegratorState.CurrentTime, 0.0);
 }
 
 TEST_F(TimeStepCycle, StopFlagEndsTheCycleBeforeAnythingMoves) {
@@ -333,7 +334,7 @@ TEST_F(TimeStepCycle, StopFlagEndsTheCycleBeforeAnythingMoves) {
     PrepareRun();
     SimulationSettings.StopFlag = 1;
     EXPECT_FALSE(AdvanceOneParticle());
-    EXPECT_EQ(CurrentTime, 0.0);
+    EXPECT_EQ(IntegratorState.CurrentTime, 0.0);
     EXPECT_EQ(IntegratorState.Time0[0], 0.0);
-    EXPECT_EQ(CycleCount, 0);
+    EXPECT_EQ(IntegratorState.CycleCount, 0);
 }

@@ -40,8 +40,8 @@ void HashBits(double value) {
 
 void HashSnapshot(double time) {
     HashBits(time);
-    positions.resize(3 * static_cast<size_t>(ParticleCount));
-    CopySnapshotPositions(ParticleCount, positions.data());
+    positions.resize(3 * static_cast<size_t>(IntegratorState.ParticleCount));
+    CopySnapshotPositions(IntegratorState.ParticleCount, positions.data());
     for (double value : positions) {
         HashBits(value);
     }
@@ -50,7 +50,7 @@ void HashSnapshot(double time) {
 // The scenario's exact (possibly fractional) positions, in place of the records' whole pixels.
 void PutScenarioPositions() {
     int count = static_cast<int>(scenario.particles.size());
-    for (int k = 0; k < ParticleCount; ++k) {
+    for (int k = 0; k < IntegratorState.ParticleCount; ++k) {
         const ScenarioParticle& p = scenario.particles[count - 1 - k]; // index 0 is the newest
         IntegratorState.PosX[k] = p.x;
         IntegratorState.PosY[k] = p.y;
@@ -59,14 +59,14 @@ void PutScenarioPositions() {
 
 void HashFrame() {
     PredictFrame();
-    HashSnapshot(OutputTime);
+    HashSnapshot(IntegratorState.OutputTime);
     if (++frames >= maxFrames) {
         SimulationSettings.StopFlag = 1;
     }
 }
 
 void HashEnd() {
-    HashSnapshot(CurrentTime);
+    HashSnapshot(IntegratorState.CurrentTime);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     RunHooks.drawFrame = HashFrame;
     RunHooks.writeBackPositions = HashEnd;
     SimulationThreadStart(nullptr);
-    std::printf("frames=%lld cycles=%lld hash=%016llx\n", frames, CycleCount,
+    std::printf("frames=%lld cycles=%lld hash=%016llx\n", frames, IntegratorState.CycleCount,
                 static_cast<unsigned long long>(hash));
     FreeDisplaySnapshot();
     FreeParticleList();

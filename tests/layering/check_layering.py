@@ -14,9 +14,16 @@ The rules:
             also model; resources platform, the program's identifiers (model/identifiers.h) and
             resources; display anything below it but never
             shell; among the program, tools and benchmarks only shell includes shell; no folder
-            of the program includes tests, tools or bench (benchmarks may include tools);
+            of the program includes tests, tools or bench (benchmarks may include tools, and the
+            tests' oracles in tests/support/);
   internals platform/core/ and platform/backend/ are included from outside platform/ only by
-            tests/platform/ and bench/platform_bench.cpp.
+            tests/platform/ and bench/platform_bench.cpp;
+  surface   the folders of the program above the integrator, and the tools, include only the
+            integrator's public headers (INTEGRATOR_PUBLIC); its tests, the other tests and the
+            benchmarks may reach its inner files;
+  cycle     integrator/cycle/, the time-step cycle's room, is included only by the integrator,
+            its tests (tests/integrator/, the run fuzzer, the force sum oracle in tests/support/)
+            and its benchmark (bench/integrator_bench.cpp).
 """
 
 import os
@@ -45,7 +52,27 @@ BESIDE_MAY_INCLUDE = {
     "tools": {"platform", "model", "integrator", "resources", "display", "tools"},
     "bench": {"platform", "model", "integrator", "resources", "display", "tools", "bench"},
 }
+# The benchmarks measure the integrator against the tests' oracles (the plain scheme, the force
+# sum alone).
+BENCH_MAY_INCLUDE_FROM_TESTS = "tests/support/"
 KNOWN_FOLDERS = set(SCANNED_FOLDERS)
+
+# The integrator's public surface: the snapshot the view is drawn from, the hooks a run calls, the
+# thread and its run, a frame's prediction, the run's progress and its two writes, its energy and
+# the playback speed.
+INTEGRATOR_PUBLIC = {
+    "integrator/display_snapshot.h",
+    "integrator/run_hooks.h",
+    "integrator/simulation_thread.h",
+    "integrator/output_schedule.h",
+    "integrator/run_progress.h",
+    "integrator/run_energy.h",
+    "integrator/frame_pacing.h",
+}
+SURFACE_ONLY_IN = ("resources", "display", "shell", "tools")
+CYCLE_ROOM = "integrator/cycle/"
+CYCLE_INCLUDED_BY = ("integrator/", "tests/integrator/", "tests/fuzz/setup_run_fuzz.cpp",
+                     "tests/support/force_sum.cpp", "bench/integrator_bench.cpp")
 
 PLATFORM_INTERNALS = ("platform/core/", "platform/backend/")
 INTERNALS_ALLOWED_IN = ("tests/platform/", "bench/platform_bench.cpp")
@@ -78,9 +105,18 @@ def violations_of(relative, lines):
             found.append((number, "rooms", f'"{included}": a public header includes only '
                                            "public headers"))
         allowed = PROGRAM_MAY_INCLUDE.get(folder) or BESIDE_MAY_INCLUDE.get(folder)
+        if folder == "bench" and included.startswith(BENCH_MAY_INCLUDE_FROM_TESTS):
+            allowed = None
         if allowed is not None and target not in allowed and included not in allowed:
             found.append((number, "order", f'"{included}": {folder}/ may include only '
                                            f"{', '.join(sorted(allowed))}"))
+        if (target == "integrator" and folder in SURFACE_ONLY_IN
+                and included not in INTEGRATOR_PUBLIC):
+            found.append((number, "surface", f'"{included}": from outside the integrator only '
+                                             "its public headers"))
+        if included.startswith(CYCLE_ROOM) and not relative.startswith(CYCLE_INCLUDED_BY):
+            found.append((number, "cycle", f'"{included}": the cycle is included only by the '
+                                           "integrator, its tests and its benchmark"))
         if (included.startswith(PLATFORM_INTERNALS) and folder != "platform"
                 and not relative.startswith(INTERNALS_ALLOWED_IN)):
             found.append((number, "internals", f'"{included}": the platform\'s internals are '
@@ -120,9 +156,14 @@ PLANTS = [
     ("display/planted_order.cpp", '#include "shell/main_window.h"', "order"),
     ("bench/planted_bench.cpp", '#include "shell/main_window.h"', "order"),
     ("shell/planted.cpp", '#include "tests/support/settings_fixture.h"', "order"),
+    ("bench/planted_tests.cpp", '#include "tests/display/display_fixture.h"', "order"),
     ("display/planted_internal.cpp", '#include "platform/core/window_record.h"', "internals"),
     ("tests/display/planted_test.cpp", '#include "platform/backend/presentation.h"', "internals"),
     ("bench/display_planted.cpp", '#include "platform/core/device_context.h"', "internals"),
+    ("display/planted_surface.cpp", '#include "integrator/integrator_state.h"', "surface"),
+    ("tools/batch/planted.cpp", '#include "integrator/output_schedule_inner.h"', "surface"),
+    ("tests/display/planted_cycle_test.cpp", '#include "integrator/cycle/corrector.h"', "cycle"),
+    ("bench/planted_cycle_bench.cpp", '#include "integrator/cycle/next_particle.h"', "cycle"),
 ]
 
 # Files that keep the rules, each near one of them.
@@ -132,13 +173,19 @@ KEPT = [
     ("platform/core/kept.cpp", '#include "platform/core/backend_widgets.h"'),
     ("platform/kept_public.h", '#include "platform/window_messages.h"'),
     ("integrator/kept.cpp", '#include "model/particle_list.h"'),
-    ("display/kept.cpp", '#include "integrator/simulation.h"'),
+    ("display/kept.cpp", '#include "integrator/run_hooks.h"'),
+    ("tests/display/kept_test.cpp", '#include "integrator/integrator_state.h"'),
+    ("bench/kept_integrator_bench.cpp", '#include "integrator/integrator_state.h"'),
+    ("bench/integrator_bench.cpp", '#include "integrator/cycle/time_step_cycle.h"'),
+    ("tests/integrator/kept_test.cpp", '#include "integrator/cycle/corrector.h"'),
+    ("integrator/kept_room.cpp", '#include "integrator/cycle/force_blocks.h"'),
     ("shell/kept.cpp", '#include "shell/main_window.h"'),
     ("tests/shell/kept_test.cpp", '#include "shell/main_window.h"'),
     ("tests/platform/kept_test.cpp", '#include "platform/core/device_context.h"'),
     ("bench/platform_bench.cpp", '#include "platform/backend/presentation.h"'),
-    ("tools/batch/kept.cpp", '#include "integrator/simulation.h"'),
+    ("tools/batch/kept.cpp", '#include "integrator/run_progress.h"'),
     ("bench/kept_bench.cpp", '#include "tools/batch/csv_rows.h"'),
+    ("bench/kept_oracle_bench.cpp", '#include "tests/support/reference_scheme.h"'),
 ]
 
 

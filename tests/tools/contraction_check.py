@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # The numerics are reproducible to the bit only while the compiler keeps every multiply and add
-# apart: every file of the model, the integrator and the batch runner must be compiled with
-# -ffp-contract=off and without anything that allows reassociation.
+# apart: every file of the model, the integrator and the batch runner, and the two oracles the
+# tests hold the integrator to, must be compiled with -ffp-contract=off and without anything that
+# allows reassociation.
 #   contraction_check.py COMPILE_COMMANDS_JSON SOURCE_ROOT
 import json
 import shlex
@@ -9,7 +10,8 @@ import sys
 
 commands = json.load(open(sys.argv[1]))
 root = sys.argv[2].rstrip("/") + "/"
-numeric = ("model/", "integrator/", "tools/batch/")
+numeric = ("model/", "integrator/", "tools/batch/", "tests/support/force_sum.cpp",
+           "tests/support/reference_scheme.cpp")
 forbidden = ("-ffast-math", "-Ofast", "-ffp-contract=fast", "-ffp-contract=on",
              "-funsafe-math-optimizations", "-fassociative-math")
 checked = 0

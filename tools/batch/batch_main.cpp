@@ -5,10 +5,10 @@
 #include "display/frame_drawing.h"
 #include "display/sprite_catalogue.h"
 #include "integrator/display_snapshot.h"
-#include "integrator/integrator_state.h"
 #include "integrator/output_schedule.h"
 #include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_progress.h"
 #include "integrator/simulation_thread.h"
 #include "model/identifiers.h"
 #include "model/particle_list.h"
@@ -56,15 +56,15 @@ std::vector<double> pendingPositions;
 
 // Rows that cannot be written end the run: the rest would be lost as well.
 void PrintRows(std::string_view label, double time, const double* positions) {
-    WriteCsvFrame(csvOutput, label, time, positions, ParticleCount);
+    WriteCsvFrame(csvOutput, label, time, positions, RunParticleCount());
     if (csvOutput.error != 0) {
         SimulationSettings.StopFlag = 1;
     }
 }
 
 void CopySnapshot(std::vector<double>& positions) {
-    positions.resize(3 * static_cast<size_t>(ParticleCount));
-    CopySnapshotPositions(ParticleCount, positions.data());
+    positions.resize(3 * static_cast<size_t>(RunParticleCount()));
+    CopySnapshotPositions(RunParticleCount(), positions.data());
 }
 
 void PrintPendingFrame() {
@@ -80,10 +80,9 @@ void PrintPendingFrame() {
 // The scenario's exact (possibly fractional) positions, in place of the records' whole pixels.
 void PutScenarioPositions() {
     int count = static_cast<int>(scenario.particles.size());
-    for (int k = 0; k < ParticleCount; ++k) {
+    for (int k = 0; k < RunParticleCount(); ++k) {
         const ScenarioParticle& p = scenario.particles[count - 1 - k]; // index 0 is the newest
-        IntegratorState.PosX[k] = p.x;
-        IntegratorState.PosY[k] = p.y;
+        SetStartPosition(k, p.x, p.y);
     }
 }
 
@@ -102,7 +101,7 @@ void MeasureSummaryFrame(bool lastFrame) {
 // --max-frames ends the run as a stop requested while its last frame is drawn.
 void CountFrame() {
     bool stop = options.maxFrames > 0 && framesDrawn + 1 >= options.maxFrames;
-    MeasureSummaryFrame(stop || SimulationSettings.Duration < CurrentTime);
+    MeasureSummaryFrame(stop || SimulationSettings.Duration < RunCurrentTime());
     ++framesDrawn;
     if (stop) {
         SimulationSettings.StopFlag = 1;
@@ -131,7 +130,7 @@ void DrawBatchFrame() {
     PredictFrame();
     long long number = framesDrawn;
     pendingFrame = number;
-    pendingTime = OutputTime;
+    pendingTime = RunOutputTime();
     CopySnapshot(pendingPositions);
     if (number % options.printEvery == 0) {
         PrintPendingFrame();
@@ -149,7 +148,7 @@ void PrintEndRows() {
     PrintPendingFrame();
     std::vector<double> positions;
     CopySnapshot(positions);
-    PrintRows("end", CurrentTime, positions.data());
+    PrintRows("end", RunCurrentTime(), positions.data());
 }
 
 // The scenario as messages name it.
@@ -255,8 +254,8 @@ int RunScenario() {
         FreeRun();
         return OutputFault(csvOutput.error);
     }
-    std::fprintf(stderr, "cycles=%lld frames=%lld current_time=%.17g\n", CycleCount, framesDrawn,
-                 CurrentTime);
+    std::fprintf(stderr, "cycles=%lld frames=%lld current_time=%.17g\n", RunCycleCount(),
+                 framesDrawn, RunCurrentTime());
     if (options.summary) {
         PrintSummary();
     }

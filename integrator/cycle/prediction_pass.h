@@ -2,7 +2,7 @@
 // time and published to the snapshot, and the force on the advanced one summed over them.
 #pragma once
 
-#include "integrator/next_particle.h"
+#include "integrator/cycle/next_particle.h"
 
 // Every other particle predicted to `time` (third order) into the snapshot, and the force on the
 // chosen one summed over them in index order: one pass for both. On the way it finds the earliest

@@ -1,4 +1,4 @@
-#include "tools/reference_scheme/reference_scheme.h"
+#include "tests/support/reference_scheme.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // The prediction pass, in the block pipeline of the cycle: per block, the vector code predicts the
 // particles and forms their pair terms; one scalar loop then publishes the predictions and adds
 // the terms in index order.
-#include "integrator/prediction_pass.h"
+#include "integrator/cycle/prediction_pass.h"
 
+#include "integrator/cycle/force_blocks.h"
+#include "integrator/cycle/vector_clones.h"
 #include "integrator/display_snapshot.h"
-#include "integrator/force_blocks.h"
 #include "integrator/integrator_state.h"
-#include "integrator/vector_clones.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ __attribute__((always_inline)) inline int PredictAndSum(int chosen, double time,
                                                         double force[3], double* othersNextTime) {
     PassArrays arrays = ArraysOfThisRun();
     SnapshotArrays out = {DisplaySnapshot.x, DisplaySnapshot.y, DisplaySnapshot.z};
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     double cx = ReadSnapshotValue(out.x, chosen);
     double cy = ReadSnapshotValue(out.y, chosen);
     double cz = ReadSnapshotValue(out.z, chosen);
@@ -172,7 +172,7 @@ __attribute__((always_inline)) inline int PredictAndSum(int chosen, double time,
 VECTOR_CLONES
 int PredictOthersAndSumForce(int chosen, double time, double softening, double force[3],
                              double* othersNextTime) {
-    if (PlanarRun) {
+    if (IntegratorState.PlanarRun) {
         return PredictAndSum<true>(chosen, time, softening, force, othersNextTime);
     }
     return PredictAndSum<false>(chosen, time, softening, force, othersNextTime);

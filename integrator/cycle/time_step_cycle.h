@@ -4,12 +4,10 @@
 
 // The parts of a cycle, in the order in which it runs them: the choice of the particle, its
 // prediction, the pass that predicts the others and sums the force on it, and its corrector.
-// SumForceOnParticle is the pass's force sum alone.
-#include "integrator/chosen_prediction.h"
-#include "integrator/corrector.h"
-#include "integrator/force_sum.h"
-#include "integrator/next_particle.h"
-#include "integrator/prediction_pass.h"
+#include "integrator/cycle/chosen_prediction.h"
+#include "integrator/cycle/corrector.h"
+#include "integrator/cycle/next_particle.h"
+#include "integrator/cycle/prediction_pass.h"
 
 // One cycle. Returns false when the run must go to its end sequence: StopFlag was found set, or no
 // particle is due and none ever can be (no particles, or no finite output time to drift to). When

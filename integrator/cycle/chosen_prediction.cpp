@@ -1,10 +1,10 @@
 // The chosen particle's fifth-order position and fourth-order velocity at the new time, from its
 // force polynomial and the divided differences over its last four force times.
-#include "integrator/chosen_prediction.h"
+#include "integrator/cycle/chosen_prediction.h"
 
-#include "integrator/axis_vector.h"
+#include "integrator/cycle/axis_vector.h"
+#include "integrator/cycle/vector_clones.h"
 #include "integrator/integrator_state.h"
-#include "integrator/vector_clones.h"
 
 VECTOR_CLONES
 void PredictChosenParticle(int i, double time) {

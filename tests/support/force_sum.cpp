@@ -1,10 +1,10 @@
 // The force on one particle from the snapshot positions, in the block pipeline of the cycle.
-#include "integrator/force_sum.h"
+#include "tests/support/force_sum.h"
 
+#include "integrator/cycle/force_blocks.h"
+#include "integrator/cycle/vector_clones.h"
 #include "integrator/display_snapshot.h"
-#include "integrator/force_blocks.h"
 #include "integrator/integrator_state.h"
-#include "integrator/vector_clones.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void SumForceOnParticle(int chosen, double softening, double force[3]) {
     const double* py = DisplaySnapshot.y;
     const double* pz = DisplaySnapshot.z;
     const double* mass = IntegratorState.Mass;
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     double cx = px[chosen];
     double cy = py[chosen];
     double cz = pz[chosen];

@@ -1,12 +1,12 @@
 // The corrector: the new force completes the divided differences over the chosen particle's last
 // four force times, which correct its predicted position and velocity and give its force
 // polynomial and its next step.
-#include "integrator/corrector.h"
+#include "integrator/cycle/corrector.h"
 
-#include "integrator/axis_vector.h"
+#include "integrator/cycle/axis_vector.h"
+#include "integrator/cycle/vector_clones.h"
 #include "integrator/integrator_state.h"
 #include "integrator/pair_rules.h"
-#include "integrator/vector_clones.h"
 #include "model/simulation_settings.h"
 
 VECTOR_CLONES

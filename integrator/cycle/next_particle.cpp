@@ -1,9 +1,9 @@
 // The choice of the particle due next, as one scan over Time0 + StepSize that the compiler turns
 // into vector compares and blends.
-#include "integrator/next_particle.h"
+#include "integrator/cycle/next_particle.h"
 
+#include "integrator/cycle/vector_clones.h"
 #include "integrator/integrator_state.h"
-#include "integrator/vector_clones.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ VECTOR_CLONES
 int SelectNextParticle(double* nextTime) {
     const double* __restrict time0 = IntegratorState.Time0;
     const double* __restrict step = IntegratorState.StepSize;
-    int n = ParticleCount;
+    int n = IntegratorState.ParticleCount;
     if (n < NEXT_TIME_LANES) {
         return SelectAmongFew(time0, step, n, nextTime);
     }
