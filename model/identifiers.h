@@ -83,6 +83,10 @@ constexpr int CMD_SPEED_1000 = 114;    // 1000, 100 and 25 frames per second
 constexpr int CMD_SPEED_100 = 115;
 constexpr int CMD_SPEED_25 = 116;
 constexpr int CMD_FIT_ALL = 117;
+// What each frame keeps at the view's centre: nothing, the heaviest body, the centre of mass.
+constexpr int CMD_FOLLOW_OFF = 134;
+constexpr int CMD_FOLLOW_HEAVIEST = 135;
+constexpr int CMD_FOLLOW_CENTRE_OF_MASS = 136;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

@@ -6,12 +6,14 @@
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
 #include "platform/gdi.h"
+#include "platform/keyboard_state.h"
 #include "platform/message_loop.h"
 #include "platform/resources.h"
 #include "platform/termination_signals.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "resources/program_resources.h"
+#include "shell/follow_mode.h"
 #include "shell/main_layout.h"
 #include "shell/menu_commands.h"
 #include "shell/playback_speed.h"
@@ -75,6 +77,11 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             HandleMenuCommand(window, CMD_FIT_ALL);
             return 0;
         }
+        // F steps through the follow modes (F alone: Ctrl+F and Alt+F are left to others).
+        if (wParam == 'F' && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+            StepFollowMode(window);
+            return 0;
+        }
         return HandleUndoKey(wParam) ? 0 : DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
         Shutdown();
@@ -89,6 +96,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     RegisterProgramResources();
     WireDisplayHooks();
     WireReadout();
+    WireFollowNotice();
     if (!RegisterWindowClasses()) {
         return FALSE;
     }
@@ -97,6 +105,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
 
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(MENU_MAIN));
     ShowPlaybackSpeed(menu);
+    ShowFollowMode(menu);
     ShellWindows.mainWindow =
         CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION,
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
