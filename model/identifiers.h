@@ -83,6 +83,8 @@ constexpr int CMD_SPEED_1000 = 114;    // 1000, 100 and 25 frames per second
 constexpr int CMD_SPEED_100 = 115;
 constexpr int CMD_SPEED_25 = 116;
 constexpr int CMD_FIT_ALL = 117;
+// Merge on Contact, a checked item.
+constexpr int CMD_MERGE_ON_CONTACT = 130;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

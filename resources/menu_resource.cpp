@@ -1,5 +1,5 @@
 // Menu 1, the main window's menu bar. No item is ever disabled; the playback speed in use is
-// checked.
+// checked, and so is Merge on Contact while merging is on.
 #include "resources/program_tables.h"
 
 #include "model/identifiers.h"
@@ -30,6 +30,8 @@ const MenuItemTemplate MainMenuItems[] = {
     {1, "&25 Frames per Second", CMD_SPEED_25},
     {1, nullptr, 0},
     {1, "Fit &All\tHome", CMD_FIT_ALL},
+    {1, nullptr, 0},
+    {1, "&Merge on Contact", CMD_MERGE_ON_CONTACT},
     {0, "&About", 0},
     {1, "&About", CMD_ABOUT},
 };

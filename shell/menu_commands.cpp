@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
+#include "shell/merge_on_contact.h"
 #include "shell/playback_speed.h"
 #include "shell/priority_steps.h"
 #include "shell/program_dialogs.h"
@@ -91,6 +92,7 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         break;
     case CMD_OPEN_SCENARIO:
         OpenScenarioCommand(mainWindow);
+        ShowMergeOnContact(GetMenu(mainWindow)); // the scenario says whether merging is on
         break;
     case CMD_SAVE_SCENARIO:
         SaveScenarioCommand(mainWindow);
@@ -106,6 +108,9 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         break;
     case CMD_FIT_ALL:
         FitAllInView();
+        break;
+    case CMD_MERGE_ON_CONTACT:
+        ToggleMergeOnContact(mainWindow);
         break;
     default:
         break;

@@ -78,6 +78,9 @@ std::string PriorityName(int level) {
     }
 }
 
+const char* const ENERGY_WARNING_TEXT =
+    "energy not kept: try Merge on Contact or a larger Accuracy";
+
 std::string ComposeReadout(const ReadoutFacts& f,
                            const std::function<bool(const std::string&)>& fits) {
     // Each segment with its rank: the higher, the sooner it gives way to a line that is too long.
@@ -91,16 +94,23 @@ std::string ComposeReadout(const ReadoutFacts& f,
     }
     // A run whose energy starts at exactly 0 (no particles) has no relative error.
     if (f.hasEnergy && f.initialEnergy != 0.0) {
-        double error = std::fabs(f.energy - f.initialEnergy) / std::fabs(f.initialEnergy);
+        double error =
+            std::fabs((f.energy - f.mergeChange) - f.initialEnergy) / std::fabs(f.initialEnergy);
         segments.push_back({"dE/E " + Format("%.1e", error), 2});
+        if (error > ENERGY_WARNING_ERROR) {
+            segments.push_back({ENERGY_WARNING_TEXT, 3});
+        }
+    }
+    if (f.merges > 0) {
+        segments.push_back({"merges " + std::to_string(f.merges), 3});
     }
     if (f.showPriority) {
-        segments.push_back({"priority: " + PriorityName(f.priority), 3});
+        segments.push_back({"priority: " + PriorityName(f.priority), 4});
     }
     if (f.dragging) {
         segments.push_back({"Speed " + Format("%.1f", f.dragSpeed), 0});
     }
-    for (int dropped = 4;; --dropped) {
+    for (int dropped = 5;; --dropped) {
         std::string text;
         for (const Segment& segment : segments) {
             if (segment.rank < dropped) {
