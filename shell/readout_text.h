@@ -40,12 +40,13 @@ struct ReadoutFacts {
 // The segments joined by " | ": the state (or a refusal), the time, the energy error (the
 // integration's: what merges changed left out), the merges, a warning with its remedies when
 // that error is above ENERGY_WARNING_ERROR, the priority, the drag speed. While `fits` refuses
-// the line, the priority, then the warning and the merges, then the energy error, then the time
-// are left out; the state and the drag speed always stay.
+// the line, the priority, then the merges, then the energy error, then the time are left out,
+// then the warning takes its short form, then it goes too; the state and the drag speed stay.
 // The energy error above which the readout warns that the run went wrong.
 constexpr double ENERGY_WARNING_ERROR = 0.01;
-// The warning's words.
+// The warning's words, and the few it keeps on a line too short for them.
 extern const char* const ENERGY_WARNING_TEXT;
+extern const char* const ENERGY_WARNING_SHORT_TEXT;
 
 std::string ComposeReadout(const ReadoutFacts& facts,
                            const std::function<bool(const std::string&)>& fits = {});
