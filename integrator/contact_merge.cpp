@@ -5,6 +5,7 @@
 #include "integrator/force_polynomials.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_energy.h"
+#include "integrator/run_hooks.h"
 #include "model/simulation_settings.h"
 
 #include <algorithm>
@@ -134,5 +135,6 @@ int MergeContactsAtFrame() {
     ClearForcePolynomials();
     InitialiseForcePolynomials();
     AccountForMerges(merges, FrameEnergy(softening) - before);
+    CallRunHook(RunHooks.particlesMerged);
     return merges;
 }

@@ -586,3 +586,22 @@ TEST_F(BatchRunner, MergeOnContactKeepsTheCollapseEnergyAndCountsTheMerges) {
     EXPECT_EQ(set.out, merged.out);
     EXPECT_EQ(set.err, merged.err);
 }
+
+// Two balls at rest fall together and merge: in Animate mode the view shows the one body left,
+// with no picture of the other where it was drawn last; the run prints the same end either way.
+TEST_F(BatchPicture, InAnimateModeAMergedParticleLeavesNoPictureBehind) {
+    std::string scenario = "'" +
+                           Write("particle 40 60 0 0 1000000\nparticle 120 60 0 0 1000000\n") +
+                           "' --max-frames 2000 --merge";
+    Result frames = Run(scenario);
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    std::string file = directory + "/merged.png";
+    Result r = Run(scenario + " --picture '" + file + "' --size 160x120 --draw animate");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.err).back(), Lines(frames.err).back()) << "the same run";
+    std::string error;
+    ASSERT_TRUE(DecodePng(ReadFileBytes(file), p.width, p.height, p.rgb, error)) << error;
+    EXPECT_TRUE(p.Lit(80, 60));
+    EXPECT_GT(p.LitCount(), 0);
+    EXPECT_LE(p.LitCount(), 64); // one 8 x 8 ball
+}
