@@ -16,4 +16,5 @@ void WireDisplayHooks() {
     RunHooks.clearView = ClearView;
     RunHooks.drawFrame = DrawFrame;
     RunHooks.writeBackPositions = WriteBackPositions;
+    RunHooks.particlesMerged = EraseMergedPictures;
 }

@@ -61,6 +61,13 @@ void DrawFrame() {
     ReleaseDC(view, context);
 }
 
+void EraseMergedPictures() {
+    // Animate erases each picture where it was drawn last; one that merged is drawn no more.
+    if (SimulationSettings.DrawMode == DRAW_ANIMATE) {
+        ClearView();
+    }
+}
+
 std::int16_t RecordCoordinate(double v) {
     if (std::isnan(v)) {
         return INT16_MIN;

@@ -9,6 +9,10 @@
 // opaque; any other mode draws it through its mask over whatever is there.
 void DrawFrame();
 
+// After merges on contact: in Animate mode the view is cleared, so that no picture of a particle
+// that merged stays behind; the next frame draws every particle. Trails stay as they are.
+void EraseMergedPictures();
+
 // Each of the run's records takes the pixel of its last predicted position, without ViewOffset.
 void WriteBackPositions();
 

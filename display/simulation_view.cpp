@@ -46,6 +46,7 @@ void DrawFromRecords(HDC context) {
 
 // The run's particles at their last predicted positions, shifted by ViewOffset.
 void DrawFromSnapshot(HDC context) {
+    std::lock_guard<std::mutex> lock(SnapshotPicturesMutex); // a merge may move the pictures
     for (int i = 0; i < DisplaySnapshot.count; ++i) {
         const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
         WindowPixel at = SpritePlacement(SnapshotPosition(i), info);

@@ -69,6 +69,7 @@ struct ShownParticle {
 std::vector<ShownParticle> ShownParticles(bool run) {
     std::vector<ShownParticle> shown;
     if (run) {
+        std::lock_guard<std::mutex> lock(SnapshotPicturesMutex); // a merge may move the pictures
         for (int i = 0; i < DisplaySnapshot.count; ++i) {
             SimPosition at = SnapshotPosition(i);
             const BITMAP& info = DisplaySnapshot.bitmapInfo[i];

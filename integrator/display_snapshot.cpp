@@ -4,6 +4,7 @@
 #include "model/memory_blocks.h"
 #include "model/simulation_settings.h"
 
+std::mutex SnapshotPicturesMutex;
 DisplaySnapshotRecord DisplaySnapshot{};
 
 namespace {

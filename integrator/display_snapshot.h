@@ -7,6 +7,7 @@
 #include "platform/win32_types.h"
 
 #include <atomic>
+#include <mutex>
 
 struct DisplaySnapshotRecord {
     HDC* image;         // each particle's picture, borrowed from the sprite catalogue
@@ -15,11 +16,16 @@ struct DisplaySnapshotRecord {
     double* x;          // latest predicted position; simulated pixels, before any view offset
     double* y;
     double* z;
-    int count; // elements in each array: the particle count of the run that built it
+    int count; // elements in use: the particle count of the run, lowered by merges on contact
     // Set once the run has filled image, mask and bitmapInfo (published after the last element),
     // cleared with the arrays. Until then a repaint must not read those three arrays.
     SharedInt picturesLoaded{0};
 };
+
+// Held by the simulation thread while a merge on contact moves pictures and lowers `count`, and
+// by the interface thread's paint while it reads them. The simulation thread's own reads need it
+// not: it is the only writer.
+extern std::mutex SnapshotPicturesMutex;
 
 // Valid while SnapshotValid is set: the run publishes that flag once all six arrays exist, before
 // it has loaded the pictures into them.

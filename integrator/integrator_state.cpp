@@ -65,3 +65,14 @@ bool AllZValuesPositiveZero() {
     }
     return true;
 }
+
+void RemoveFromWorkingArrays(int index) {
+    int last = IntegratorState.ParticleCount - 1;
+    for (ArrayField field : ALLOCATION_ORDER) {
+        double* array = IntegratorState.*field;
+        for (int k = index; k < last; ++k) {
+            array[k] = array[k + 1];
+        }
+    }
+    IntegratorState.ParticleCount = last;
+}

@@ -50,7 +50,7 @@ struct IntegratorStateRecord {
     double* PreviousY;
     double* PreviousZ;
 
-    // The run's particle count, fixed when the run starts.
+    // The run's particle count, fixed when the run starts; lowered only by a merge on contact.
     int ParticleCount = 0;
     // Global simulated time: the time reached by the last cycle. 0 at the start of a run.
     double CurrentTime = 0.0;
@@ -107,6 +107,10 @@ bool AllZValuesPositiveZero();
 void AllocWorkingArrays(int count);
 // Gives back whichever of the thirty arrays exist, in allocation order, and forgets them.
 void FreeWorkingArrays();
+
+// Removes particle `index` from every working array, moving the later ones down by one, and
+// lowers ParticleCount by one.
+void RemoveFromWorkingArrays(int index);
 
 // Frees the working arrays when it goes out of scope, also when a forced end unwinds the thread.
 class WorkingArraysGuard {

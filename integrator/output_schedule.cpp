@@ -1,6 +1,7 @@
 // The output schedule: frames and the cycles between them, until the run's end.
 #include "integrator/output_schedule.h"
 
+#include "integrator/contact_merge.h"
 #include "integrator/cycle/time_step_cycle.h"
 #include "integrator/frame_pacing.h"
 #include "integrator/integrator_state.h"
@@ -28,6 +29,9 @@ ScheduleEnd RunOutputSchedule(const ScheduleLimits& limits) {
         FrameStep();
         if (SimulationSettings.Duration < st.CurrentTime || SimulationSettings.StopFlag != 0) {
             return ScheduleEnd::BY_ITSELF;
+        }
+        if (SimulationSettings.MergeOnContact != 0) {
+            MergeContactsAtFrame();
         }
         st.OutputTime = st.OutputTime + SimulationSettings.OutputInterval;
         while (!(st.OutputTime <= st.CurrentTime)) {

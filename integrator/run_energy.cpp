@@ -17,6 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The merges' energy changes: all of this run's, and those since E0 (simulation thread only).
+double mergeChangeTotal = 0.0;
+double mergeChangeSinceE0 = 0.0;
+
 // Particle j's velocity at OutputTime: the derivative of the frame's fifth-order position.
 void PredictedVelocity(int j, double v[3]) {
     const IntegratorStateRecord& st = IntegratorState;
@@ -108,6 +112,7 @@ void PublishMeasurement(double energy) {
     }
     RunEnergy.energy = energy;
     RunEnergy.energyTime = IntegratorState.OutputTime;
+    RunEnergy.mergeChange = mergeChangeSinceE0;
     RunEnergy.measurements.Publish(measured + 1);
 }
 
@@ -197,7 +202,27 @@ double FrameAngularMomentum() {
     return momentum;
 }
 
+void FramePredictedVelocity(int j, double v[3]) {
+    PredictedVelocity(j, v);
+}
+
+void AccountForMerges(int merges, double change) {
+    mergeChangeTotal += change;
+    if (RunEnergy.measurements > 0) {
+        mergeChangeSinceE0 += change;
+    }
+    RunEnergy.merges.Publish(RunEnergy.merges + merges);
+}
+
+double RunMergeEnergyChange() {
+    return mergeChangeTotal;
+}
+
 void ResetRunEnergy() {
+    mergeChangeTotal = 0.0;
+    mergeChangeSinceE0 = 0.0;
+    RunEnergy.mergeChange = 0.0;
+    RunEnergy.merges.Publish(0);
     RunEnergy.frameTime = 0.0;
     RunEnergy.initialEnergy = 0.0;
     RunEnergy.energy = 0.0;

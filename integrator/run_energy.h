@@ -14,7 +14,12 @@ struct RunEnergyRecord {
     SharedDouble initialEnergy{0.0}; // E0, at the run's first frame; mass pixels^2 / time^2
     SharedDouble energy{0.0};        // E at the frame measured last
     SharedDouble energyTime{0.0};    // that frame's output time
-    SharedInt measurements{0};       // frames measured, published after the three values above
+    SharedInt measurements{0};       // frames measured, published after the values above
+    // The energy merges on contact changed between E0 and the frame measured last (E after a
+    // merge less E before it, summed), published with that measurement: energy - mergeChange -
+    // initialEnergy is what the integration itself changed.
+    SharedDouble mergeChange{0.0};
+    SharedInt merges{0}; // merges on contact in this run so far
 };
 extern RunEnergyRecord RunEnergy;
 
@@ -34,6 +39,15 @@ double FrameEnergy(double softening);
 // The z component of the angular momentum about the view's origin at OutputTime, with the same
 // positions and velocities as FrameEnergy: the sum of m (x vy - y vx); mass pixels^2 / time.
 double FrameAngularMomentum();
+
+// Particle j's velocity at OutputTime along its force polynomial, as FrameEnergy takes it.
+void FramePredictedVelocity(int j, double v[3]);
+
+// Counts `merges` more merges on contact, whose energy change (after less before) was `change`;
+// the change is the integration's own before the run's E0 is measured, so only later ones count.
+void AccountForMerges(int merges, double change);
+// The energy change of every merge of the current or last run, E0 or not (simulation thread).
+double RunMergeEnergyChange();
 
 // Clears the record; the run does this at its start.
 void ResetRunEnergy();

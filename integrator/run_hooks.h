@@ -12,6 +12,7 @@ struct RunHooksRecord {
     void (*drawFrame)();          // one frame at OutputTime; it calls PredictFrame
     void (*writeBackPositions)(); // at the end of a run that ended by itself or by StopFlag
     void (*frameDone)();          // after each frame, while OutputTime is still the frame's time
+    void (*particlesMerged)();    // after a frame's merges on contact, before the next frame
 };
 
 // Wired before any simulation thread is created; read only by the simulation thread.

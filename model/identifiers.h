@@ -87,6 +87,8 @@ constexpr int CMD_FIT_ALL = 117;
 constexpr int CMD_FOLLOW_OFF = 134;
 constexpr int CMD_FOLLOW_HEAVIEST = 135;
 constexpr int CMD_FOLLOW_CENTRE_OF_MASS = 136;
+// Merge on Contact, a checked item.
+constexpr int CMD_MERGE_ON_CONTACT = 130;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

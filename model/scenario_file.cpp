@@ -314,6 +314,11 @@ bool ParseScenarioText(std::string_view text, const std::string& name, Scenario&
                 if (!ReadWholeNumber(field[2], value)) {
                     return fail(Quoted(field[2]) + " is not a whole number in the 32-bit range");
                 }
+            } else if (field[1] == "MergeOnContact") {
+                if (field[2] != "0" && field[2] != "1") {
+                    return fail("MergeOnContact is 0 (off) or 1 (on)");
+                }
+                value = field[2] == "1" ? 1.0 : 0.0;
             } else if (NumberRead read = ReadNumber(field[2], value); read != NumberRead::READ) {
                 return fail(Quoted(field[2]) + (read == NumberRead::OUT_OF_RANGE
                                                     ? OUT_OF_RANGE_MESSAGE
@@ -396,9 +401,9 @@ bool ReadBounded(std::FILE* file, std::vector<char>& text, int& readError) {
 
 } // namespace
 
-const char* const SCENARIO_SETTING_NAMES[7] = {"ParticleTarget", "SofteningTerm", "StepFactor",
+const char* const SCENARIO_SETTING_NAMES[8] = {"ParticleTarget", "SofteningTerm", "StepFactor",
                                                "OutputInterval", "Duration",      "MassScale",
-                                               "SpeedScale"};
+                                               "SpeedScale",     "MergeOnContact"};
 
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error) {

@@ -25,11 +25,12 @@ constexpr size_t SCENARIO_MAX_PARTICLES = 10000;
 constexpr long long SCENARIO_MAX_BYTES = 16LL << 20;
 
 // The names of the settings a scenario may set, as `set NAME VALUE` writes them.
-extern const char* const SCENARIO_SETTING_NAMES[7];
+extern const char* const SCENARIO_SETTING_NAMES[8];
 
 struct ScenarioSetting {
     std::string name; // one of SCENARIO_SETTING_NAMES
-    double value;     // a whole number in the 32-bit range for ParticleTarget
+    double value;     // a whole number in the 32-bit range for ParticleTarget, 0 or 1 for
+                      // MergeOnContact
 };
 
 struct Scenario {

@@ -32,6 +32,14 @@ void ApplyScenarioSettings(const Scenario& scenario) {
         SimulationSettings.*setting.field = value;
     }
     SimulationSettings.ParticleTarget = static_cast<int>(scenario.particles.size());
+    // Merging is off unless the scenario turns it on.
+    int merge = 0;
+    for (const ScenarioSetting& set : scenario.settings) {
+        if (set.name == "MergeOnContact") {
+            merge = set.value != 0.0 ? 1 : 0;
+        }
+    }
+    SimulationSettings.MergeOnContact = merge;
 }
 
 std::vector<ScenarioSetting> CurrentScenarioSettings() {
@@ -40,11 +48,19 @@ std::vector<ScenarioSetting> CurrentScenarioSettings() {
     for (const DecimalSetting& setting : DECIMAL_SETTINGS) {
         settings.push_back({setting.name, SimulationSettings.*setting.field});
     }
+    // Written only when on, so that a scenario saved without merging is as it always was.
+    if (SimulationSettings.MergeOnContact != 0) {
+        settings.push_back({"MergeOnContact", 1.0});
+    }
     return settings;
 }
 
 void RestoreScenarioSettings(const std::vector<ScenarioSetting>& settings) {
+    SimulationSettings.MergeOnContact = 0;
     for (const ScenarioSetting& set : settings) {
+        if (set.name == "MergeOnContact") {
+            SimulationSettings.MergeOnContact = set.value != 0.0 ? 1 : 0;
+        }
         if (set.name == "ParticleTarget") {
             SimulationSettings.ParticleTarget = static_cast<int>(set.value);
         }

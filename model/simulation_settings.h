@@ -42,6 +42,9 @@ struct SimulationSettingsRecord {
     SharedInt DrawMode{DRAW_ANIMATE};
     // Non-zero asks the simulation thread to finish. Default: 0.
     SharedInt StopFlag{0};
+    // Non-zero: particles whose pictures touch at a frame become one (contact_merge.h). Read by
+    // the run at every frame. Default: 0.
+    SharedInt MergeOnContact{0};
     // Dimensionless factor of the time-step criterion. Default: 0.01.
     SharedDouble StepFactor{0.01};
     // Added to every pair's squared distance; square pixels. Default: 0.05.

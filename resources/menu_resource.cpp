@@ -1,5 +1,5 @@
 // Menu 1, the main window's menu bar. No item is ever disabled; the playback speed in use is
-// checked, and so is the follow mode.
+// checked, and so are the follow mode and Merge on Contact while merging is on.
 #include "resources/program_tables.h"
 
 #include "model/identifiers.h"
@@ -34,6 +34,8 @@ const MenuItemTemplate MainMenuItems[] = {
     {2, "Follow &Off\tF", CMD_FOLLOW_OFF},
     {2, "Follow &Heaviest Body\tF", CMD_FOLLOW_HEAVIEST},
     {2, "Follow &Centre of Mass\tF", CMD_FOLLOW_CENTRE_OF_MASS},
+    {1, nullptr, 0},
+    {1, "&Merge on Contact", CMD_MERGE_ON_CONTACT},
     {0, "&About", 0},
     {1, "&About", CMD_ABOUT},
 };

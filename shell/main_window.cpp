@@ -16,6 +16,7 @@
 #include "shell/follow_mode.h"
 #include "shell/main_layout.h"
 #include "shell/menu_commands.h"
+#include "shell/merge_on_contact.h"
 #include "shell/playback_speed.h"
 #include "shell/readout.h"
 #include "shell/scenario_commands.h"
@@ -106,6 +107,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(MENU_MAIN));
     ShowPlaybackSpeed(menu);
     ShowFollowMode(menu);
+    ShowMergeOnContact(menu);
     ShellWindows.mainWindow =
         CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION,
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -8,6 +8,7 @@
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "shell/follow_mode.h"
+#include "shell/merge_on_contact.h"
 #include "shell/playback_speed.h"
 #include "shell/priority_steps.h"
 #include "shell/program_dialogs.h"
@@ -92,6 +93,7 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         break;
     case CMD_OPEN_SCENARIO:
         OpenScenarioCommand(mainWindow);
+        ShowMergeOnContact(GetMenu(mainWindow)); // the scenario says whether merging is on
         break;
     case CMD_SAVE_SCENARIO:
         SaveScenarioCommand(mainWindow);
@@ -112,6 +114,9 @@ void HandleMenuCommand(HWND mainWindow, int command) {
     case CMD_FOLLOW_HEAVIEST:
     case CMD_FOLLOW_CENTRE_OF_MASS:
         ChooseFollowMode(mainWindow, command);
+        break;
+    case CMD_MERGE_ON_CONTACT:
+        ToggleMergeOnContact(mainWindow);
         break;
     default:
         break;

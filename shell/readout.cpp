@@ -78,7 +78,9 @@ void GatherRun(ReadoutFacts& facts) {
         facts.hasEnergy = true;
         facts.initialEnergy = RunEnergy.initialEnergy;
         facts.energy = RunEnergy.energy;
+        facts.mergeChange = RunEnergy.mergeChange;
     }
+    facts.merges = RunEnergy.merges;
 }
 
 // The speed that releasing would give: the velocity of the vector the rubber band shows.

@@ -78,37 +78,58 @@ std::string PriorityName(int level) {
     }
 }
 
+const char* const ENERGY_WARNING_TEXT =
+    "energy not kept: try Merge on Contact or a larger Accuracy";
+const char* const ENERGY_WARNING_SHORT_TEXT = "try Merge on Contact or Accuracy";
+
 std::string ComposeReadout(const ReadoutFacts& f,
                            const std::function<bool(const std::string&)>& fits) {
-    // Each segment with its rank: the higher, the sooner it gives way to a line that is too long.
+    // Each segment with its rank: the higher, the sooner it gives way to a line that is too long;
+    // a segment with a shorter form takes it before it gives way.
     struct Segment {
         std::string text;
         int rank;
+        std::string shorter;
     };
-    std::vector<Segment> segments{{RefusalText(f), 0}};
+    std::vector<Segment> segments{{RefusalText(f), 0, ""}};
     if (f.hasFrame) {
-        segments.push_back({TimeText(f), 1});
+        segments.push_back({TimeText(f), 2, ""});
     }
     // A run whose energy starts at exactly 0 (no particles) has no relative error.
     if (f.hasEnergy && f.initialEnergy != 0.0) {
-        double error = std::fabs(f.energy - f.initialEnergy) / std::fabs(f.initialEnergy);
-        segments.push_back({"dE/E " + Format("%.1e", error), 2});
+        double error =
+            std::fabs((f.energy - f.mergeChange) - f.initialEnergy) / std::fabs(f.initialEnergy);
+        segments.push_back({"dE/E " + Format("%.1e", error), 3, ""});
+        if (error > ENERGY_WARNING_ERROR) {
+            segments.push_back({ENERGY_WARNING_TEXT, 1, ENERGY_WARNING_SHORT_TEXT});
+        }
+    }
+    if (f.merges > 0) {
+        segments.push_back({"merges " + std::to_string(f.merges), 4, ""});
     }
     if (f.showPriority) {
-        segments.push_back({"priority: " + PriorityName(f.priority), 3});
+        segments.push_back({"priority: " + PriorityName(f.priority), 5, ""});
     }
     if (f.dragging) {
-        segments.push_back({"Speed " + Format("%.1f", f.dragSpeed), 0});
+        segments.push_back({"Speed " + Format("%.1f", f.dragSpeed), 0, ""});
     }
-    for (int dropped = 4;; --dropped) {
+    auto compose = [&segments](int dropped, bool shortened) {
         std::string text;
         for (const Segment& segment : segments) {
             if (segment.rank < dropped) {
-                text += (text.empty() ? "" : " | ") + segment.text;
+                const std::string& words =
+                    shortened && !segment.shorter.empty() ? segment.shorter : segment.text;
+                text += (text.empty() ? "" : " | ") + words;
             }
         }
-        if (dropped == 1 || !fits || fits(text)) {
+        return text;
+    };
+    for (int dropped = 6; dropped >= 2; --dropped) {
+        std::string text = compose(dropped, false);
+        if (!fits || fits(text)) {
             return text;
         }
     }
+    std::string shortened = compose(2, true);
+    return fits(shortened) ? shortened : compose(1, true);
 }

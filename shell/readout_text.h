@@ -28,6 +28,8 @@ struct ReadoutFacts {
     bool hasEnergy = false; // the run has measured its energy at a frame
     double initialEnergy = 0.0;
     double energy = 0.0;
+    double mergeChange = 0.0;  // the energy merges on contact changed since initialEnergy
+    int merges = 0;            // merges on contact in the run
     bool showPriority = false; // the living thread is not at below normal
     int priority = 0;
     bool dragging = false; // a vector drag is in progress
@@ -35,9 +37,17 @@ struct ReadoutFacts {
     PlacementRefusal refusal = PlacementRefusal::None; // shown instead of the phase
 };
 
-// The segments joined by " | ": the state (or a refusal), the time, the energy error, the
-// priority, the drag speed. While `fits` refuses the line, the priority, then the energy error,
-// then the time are left out; the state and the drag speed always stay.
+// The segments joined by " | ": the state (or a refusal), the time, the energy error (the
+// integration's: what merges changed left out), the merges, a warning with its remedies when
+// that error is above ENERGY_WARNING_ERROR, the priority, the drag speed. While `fits` refuses
+// the line, the priority, then the merges, then the energy error, then the time are left out,
+// then the warning takes its short form, then it goes too; the state and the drag speed stay.
+// The energy error above which the readout warns that the run went wrong.
+constexpr double ENERGY_WARNING_ERROR = 0.01;
+// The warning's words, and the few it keeps on a line too short for them.
+extern const char* const ENERGY_WARNING_TEXT;
+extern const char* const ENERGY_WARNING_SHORT_TEXT;
+
 std::string ComposeReadout(const ReadoutFacts& facts,
                            const std::function<bool(const std::string&)>& fits = {});
 

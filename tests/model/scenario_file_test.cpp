@@ -267,13 +267,14 @@ TEST(ScenarioFile, TextOfAScenarioReadsBackToTheSameValues) {
         scenario.settings.push_back({name, 1.0 / 3.0});
     }
     scenario.settings[0].value = -2147483648.0;
+    scenario.settings.back().value = 1.0; // MergeOnContact: on or off
     scenario.particles = {{-5, 7, 0.1, -1e-300, 5e-324, SPRITE_BITMAP5, 0},
                           {32767, -32768, -0.0, 1e300, 2e6, 0, 0},
                           {3, 4, std::numeric_limits<double>::infinity(), 0, 1, SPRITE_GREY, 0}};
     std::string text = ScenarioText(scenario);
     Scenario read = Parsed(text);
-    ASSERT_EQ(read.settings.size(), 7u);
-    for (int k = 0; k < 7; ++k) {
+    ASSERT_EQ(read.settings.size(), 8u);
+    for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(read.settings[k].name, scenario.settings[k].name);
         EXPECT_EQ(BitsOf(read.settings[k].value), BitsOf(scenario.settings[k].value));
     }
@@ -285,7 +286,7 @@ TEST(ScenarioFile, TextOfAScenarioReadsBackToTheSameValues) {
             EXPECT_EQ(BitsOf(a.*field), BitsOf(b.*field)) << text;
         }
         EXPECT_EQ(a.sprite, b.sprite);
-        EXPECT_EQ(b.line, 8 + k);
+        EXPECT_EQ(b.line, 9 + k);
     }
     EXPECT_NE(text.find(" Bitmap5\n"), std::string::npos) << text;
 }

@@ -235,3 +235,43 @@ TEST(ReadoutText, NumberFormatsAndWhatIsLeftOut) {
             line);
     }
 }
+
+// The energy error is the integration's: what merges changed is left out, and the merges are
+// counted. Past 1 % the readout says the run went wrong and names the remedies; on a short line
+// the warning stays longest, in its short form at the end.
+TEST(ReadoutText, MergesAndTheWarningOfARunThatWentWrong) {
+    ReadoutFacts run;
+    run.phase = ReadoutPhase::Running;
+    run.hasEnergy = true;
+    run.initialEnergy = -2.0;
+    const std::string warning = std::string(" | ") + ENERGY_WARNING_TEXT;
+    struct Case {
+        double energy, mergeChange;
+        int merges;
+        std::string line;
+    };
+    const Case cases[] = {
+        {-2.00000064, 0.0, 0, "Running | dE/E 3.2e-07"},
+        {-1.99, 0.0, 0, "Running | dE/E 5.0e-03"},
+        {-1.9, 0.0, 0, "Running | dE/E 5.0e-02" + warning},
+        {3.00000064, 5.0, 8, "Running | dE/E 3.2e-07 | merges 8"},
+        {3.0, 0.0, 8, "Running | dE/E 2.5e+00" + warning + " | merges 8"},
+    };
+    for (const Case& c : cases) {
+        run.energy = c.energy;
+        run.mergeChange = c.mergeChange;
+        run.merges = c.merges;
+        EXPECT_EQ(ComposeReadout(run), c.line);
+    }
+    const std::pair<size_t, std::string> limits[] = {
+        {90, "Running | dE/E 2.5e+00" + warning},
+        {70, "Running" + warning},
+        {45, std::string("Running | ") + ENERGY_WARNING_SHORT_TEXT},
+        {10, "Running"},
+    };
+    for (const auto& [longest, line] : limits) {
+        EXPECT_EQ(ComposeReadout(
+                      run, [longest](const std::string& text) { return text.size() <= longest; }),
+                  line);
+    }
+}

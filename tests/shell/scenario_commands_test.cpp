@@ -12,6 +12,7 @@
 #include "model/simulation_settings.h"
 #include "platform/controls.h"
 #include "platform/message_loop.h"
+#include "platform/resources.h"
 #include "platform/simulated_input.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
@@ -392,3 +393,48 @@ TEST_F(ScenarioCommands, TheFileMenuAsksForItsFilesInTheSystemsDialogs) {
 }
 
 } // namespace
+
+// Merge on Contact from the menu on the ten-particle collapse clicked near the centre: the run
+// merges, its saved file carries the setting, and the batch runner on that file merges the same
+// particles at the same frames, to the same final bits.
+TEST_F(ScenarioCommands, AMergingRunReplaysInTheBatchRunnerToTheSameBits) {
+    HMENU menu = GetMenu(ProgramMainWindow());
+    auto checked = [menu] {
+        return (GetMenuState(menu, CMD_MERGE_ON_CONTACT, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    EXPECT_FALSE(checked());
+    ChooseMenuCommand(CMD_MERGE_ON_CONTACT);
+    EXPECT_TRUE(checked());
+    EXPECT_EQ(SimulationSettings.MergeOnContact, 1);
+    SimulationSettings.Duration = 2.0;
+    for (int k = 0; k < 10; ++k) {
+        PlaceInView(200 + 37 * k, 300 + 41 * (k % 3));
+    }
+    ASSERT_TRUE(PumpMessagesUntil([] { return SimulationThreadEnded(); }, 60000));
+    ASSERT_NE(SimulationSettings.SnapshotValid, 0);
+    int left = DisplaySnapshot.count;
+    EXPECT_LT(left, 10);
+
+    std::string path = directory + "/merging.scn";
+    ASSERT_TRUE(SaveScenarioFile(ProgramMainWindow(), path));
+    std::ifstream saved(path);
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("set MergeOnContact 1\n"), std::string::npos) << text;
+
+    std::vector<double> batch = BatchEndPositions(path);
+    ASSERT_EQ(batch.size(), 3u * static_cast<size_t>(left));
+    int differing = 0;
+    for (int k = 0; k < left; ++k) {
+        double window[3] = {ReadSnapshotValue(DisplaySnapshot.x, k),
+                            ReadSnapshotValue(DisplaySnapshot.y, k),
+                            ReadSnapshotValue(DisplaySnapshot.z, k)};
+        for (int axis = 0; axis < 3; ++axis) {
+            differing += BitsOf(window[axis]) != BitsOf(batch[3 * k + axis]);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // Off again from the menu; a scenario without the setting opens with merging off too.
+    ChooseMenuCommand(CMD_MERGE_ON_CONTACT);
+    EXPECT_FALSE(checked());
+    EXPECT_EQ(SimulationSettings.MergeOnContact, 0);
+}

@@ -10,6 +10,7 @@ void RestoreDefaultSettings() {
     s.SpriteCode = SPRITE_RED;
     s.DrawMode = DRAW_ANIMATE;
     s.StopFlag = 0;
+    s.MergeOnContact = 0;
     s.StepFactor = 0.01;
     s.SofteningTerm = 0.05;
     s.Duration = 100000.0;

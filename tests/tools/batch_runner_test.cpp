@@ -555,3 +555,53 @@ TEST_F(BatchRunner, StandardOutputThatCannotBeWrittenExitsWithStatusTwo) {
     EXPECT_EQ(Run(scenario + " --max-frames 3").status, 0);
     EXPECT_EQ(Run("--version").status, 0);
 }
+
+// The ten-particle collapse clicked near the centre (Light particles at rest, Red balls): without
+// merging its energy is lost many times over in the close passages; with --merge, or with the
+// scenario's own setting, the particles that touch merge and what the integration changed stays
+// below 1 %, the frames and the merges the same either way.
+TEST_F(BatchRunner, MergeOnContactKeepsTheCollapseEnergyAndCountsTheMerges) {
+    std::string scenario;
+    for (int k = 0; k < 10; ++k) {
+        scenario += "particle " + std::to_string(200 + 37 * k) + " " +
+                    std::to_string(300 + 41 * (k % 3)) + " 0 0 1000000\n";
+    }
+    std::string path = Write(scenario);
+    auto energyError = [](const Result& r) {
+        double error = -1;
+        std::sscanf(Lines(r.err).back().c_str(), "energy_error=%lf", &error);
+        return error;
+    };
+    Result plain = Run("'" + path + "' --max-frames 10000 --summary");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_GT(energyError(plain), 1.0) << plain.err;
+    EXPECT_EQ(Lines(plain.err).back().find("merges="), std::string::npos);
+    Result merged = Run("'" + path + "' --max-frames 10000 --summary --merge");
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_LE(energyError(merged), 0.01) << merged.err;
+    EXPECT_NE(Lines(merged.err).back().find(" merges="), std::string::npos) << merged.err;
+    EXPECT_NE(merged.out, plain.out);
+    Result set =
+        Run("'" + Write("set MergeOnContact 1\n" + scenario) + "' --max-frames 10000 --summary");
+    EXPECT_EQ(set.out, merged.out);
+    EXPECT_EQ(set.err, merged.err);
+}
+
+// Two balls at rest fall together and merge: in Animate mode the view shows the one body left,
+// with no picture of the other where it was drawn last; the run prints the same end either way.
+TEST_F(BatchPicture, InAnimateModeAMergedParticleLeavesNoPictureBehind) {
+    std::string scenario = "'" +
+                           Write("particle 40 60 0 0 1000000\nparticle 120 60 0 0 1000000\n") +
+                           "' --max-frames 2000 --merge";
+    Result frames = Run(scenario);
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    std::string file = directory + "/merged.png";
+    Result r = Run(scenario + " --picture '" + file + "' --size 160x120 --draw animate");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.err).back(), Lines(frames.err).back()) << "the same run";
+    std::string error;
+    ASSERT_TRUE(DecodePng(ReadFileBytes(file), p.width, p.height, p.rgb, error)) << error;
+    EXPECT_TRUE(p.Lit(80, 60));
+    EXPECT_GT(p.LitCount(), 0);
+    EXPECT_LE(p.LitCount(), 64); // one 8 x 8 ball
+}

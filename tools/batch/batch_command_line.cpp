@@ -65,8 +65,9 @@ const ValueOption* FindValueOption(std::string_view name) {
     return nullptr;
 }
 
-constexpr std::string_view OPTION_NAMES[] = {"--every", "--max-frames", "--picture", "--size",
-                                             "--draw",  "--summary",    "--help",    "--version"};
+constexpr std::string_view OPTION_NAMES[] = {"--every", "--max-frames", "--picture",
+                                             "--size",  "--draw",       "--summary",
+                                             "--merge", "--help",       "--version"};
 
 // The refusal of an argument no option is named by; a shortened option is told its whole name.
 std::string UnexpectedArgument(std::string_view argument) {
@@ -112,6 +113,8 @@ BatchRequest ParseBatchCommandLine(int argc, char** argv, BatchOptions& options,
         std::string_view argument = argv[k];
         if (argument == "--summary") {
             options.summary = true;
+        } else if (argument == "--merge") {
+            options.merge = true;
         } else if (const ValueOption* option = FindValueOption(argument)) {
             if (k + 1 >= argc || !option->read(argv[k + 1], options)) {
                 return Refuse(error, option->expected);
@@ -134,9 +137,9 @@ BatchRequest ParseBatchCommandLine(int argc, char** argv, BatchOptions& options,
 }
 
 const char* const BATCH_USAGE =
-    "usage: astrelon-batch SCENARIO [--every K] [--max-frames N] [--summary]\n"
+    "usage: astrelon-batch SCENARIO [--every K] [--max-frames N] [--summary] [--merge]\n"
     "       astrelon-batch SCENARIO --picture FILE.png [--size WxH] [--draw trail|animate]\n"
-    "                      [--max-frames N] [--summary]\n"
+    "                      [--max-frames N] [--summary] [--merge]\n"
     "       astrelon-batch --help | --version\n";
 
 const char* const BATCH_HELP =
@@ -154,6 +157,9 @@ const char* const BATCH_HELP =
     "  --summary              at the end, print the relative errors of the energy and of the\n"
     "                         angular momentum between the first frame and the last on\n"
     "                         standard error: energy_error=E angular_momentum_error=L\n"
+    "                         (with merging, E leaves out what the merges changed)\n"
+    "  --merge                particles whose pictures touch at a frame merge into one, as\n"
+    "                         the program's Merge on Contact (or `set MergeOnContact 1`)\n"
     "  --help                 print this help on standard output and exit\n"
     "  --version              print the program's version and exit\n"
     "\n"

@@ -13,6 +13,8 @@ struct BatchOptions {
     long long printEvery = 1;                // --every: print every K-th frame and the last one
     long long maxFrames = 0;                 // --max-frames: end after N frames; 0: no limit
     bool summary = false;                    // --summary: the energy and angular momentum errors
+    bool merge = false;                      // --merge: particles that touch merge, as the
+                                             // program's Merge on Contact
     const char* picturePath = nullptr;       // --picture: the PNG to draw; none prints CSV instead
     int viewWidth = PICTURE_DEFAULT_WIDTH;   // --size: the picture's view width in pixels
     int viewHeight = PICTURE_DEFAULT_HEIGHT; // --size: and its height

@@ -20,6 +20,7 @@
 #include "tools/batch/batch_picture.h"
 #include "tools/batch/csv_output.h"
 #include "tools/batch/csv_rows.h"
+#include "tools/batch/embedded_picture_size.h"
 #include "tools/batch/run_length.h"
 
 #include <cerrno>
@@ -118,11 +119,18 @@ void PrintRelativeError(const char* name, double initial, double last) {
     }
 }
 
+// With merging, the energy error is the integration's: the merges' own change is left out, and
+// the merges are counted.
 void PrintSummary() {
-    PrintRelativeError("energy_error", firstMeasured.energy, lastMeasured.energy);
+    PrintRelativeError("energy_error", firstMeasured.energy,
+                       lastMeasured.energy - RunMergeEnergyChange());
     std::fputc(' ', stderr);
     PrintRelativeError("angular_momentum_error", firstMeasured.angularMomentum,
                        lastMeasured.angularMomentum);
+    if (SimulationSettings.MergeOnContact != 0) {
+        std::fprintf(stderr, " merges=%d merge_energy_change=%.3g",
+                     static_cast<int>(RunEnergy.merges), RunMergeEnergyChange());
+    }
     std::fputc('\n', stderr);
 }
 
@@ -198,6 +206,9 @@ bool PrepareRun(std::string& error) {
     // A run reads four of them; the particle target is the file's particle count, and the two
     // scales apply only to placing by hand.
     ApplyScenarioSettings(scenario);
+    if (options.merge) {
+        SimulationSettings.MergeOnContact = 1;
+    }
     // A run whose frames would not end, or not for many millions, runs only up to --max-frames.
     if (options.maxFrames == 0) {
         std::string tooLong =
@@ -216,9 +227,12 @@ bool PrepareRun(std::string& error) {
 void LoadScenarioParticles() {
     for (const ScenarioParticle& p : scenario.particles) {
         // A particle that names no picture is drawn as the Red ball.
-        SpriteEntry sprite = options.picturePath != nullptr
-                                 ? LookupSprite(p.sprite != 0 ? p.sprite : SPRITE_RED)
-                                 : SpriteEntry{};
+        int code = p.sprite != 0 ? p.sprite : SPRITE_RED;
+        SpriteEntry sprite = options.picturePath != nullptr ? LookupSprite(code) : SpriteEntry{};
+        // Merging on contact needs each picture's size, also where nothing is drawn.
+        if (options.picturePath == nullptr) {
+            sprite.bitmapInfo = EmbeddedPictureSize(code);
+        }
         CreateGivenParticleRecord(0, 0, sprite, p.mass, p.vx, p.vy);
     }
 }
