@@ -75,9 +75,15 @@ std::int16_t RecordCoordinate(double v) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(ToPixel(v) & 0xFFFF));
 }
 
+// Each record takes its particle's final position; a record whose particle merged into another
+// takes the place of a particle that is gone (NaN's), so that the view no longer draws it.
 void WriteBackPositions() {
-    ForEachPlacedRecord(DisplaySnapshot.count, [](int k, ParticleRecord* record) {
-        record->x = RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.x, k));
-        record->y = RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.y, k));
+    ForEachPlacedRecord(RunRecordCount(), [](int k, ParticleRecord* record) {
+        int particle = 0;
+        bool kept = RunParticleOfRecord(k, particle);
+        record->x = kept ? RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.x, particle))
+                         : RecordCoordinate(NAN);
+        record->y = kept ? RecordCoordinate(ReadSnapshotValue(DisplaySnapshot.y, particle))
+                         : RecordCoordinate(NAN);
     });
 }

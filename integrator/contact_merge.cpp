@@ -10,8 +10,31 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace {
+
+// For each record of the run, the particle it is now, or -1 once merged into another; empty
+// while no merge has happened (each record its own index). Simulation thread only.
+std::vector<int> particleOfRecord;
+
+// Particle j is about to merge into another: its records have no particle of their own any more,
+// and every later particle moves down by one. The first merge of a run starts the map.
+void NoteMergeInRecords(int j) {
+    if (particleOfRecord.empty()) {
+        particleOfRecord.resize(static_cast<std::size_t>(IntegratorState.ParticleCount));
+        for (std::size_t k = 0; k < particleOfRecord.size(); ++k) {
+            particleOfRecord[k] = static_cast<int>(k);
+        }
+    }
+    for (int& particle : particleOfRecord) {
+        if (particle == j) {
+            particle = -1;
+        } else if (particle > j) {
+            --particle;
+        }
+    }
+}
 
 bool Touch(int i, int j) {
     double dx = DisplaySnapshot.x[j] - DisplaySnapshot.x[i];
@@ -67,6 +90,7 @@ void Merge(int i, int j) {
     st.VelY[i] = Weighted(mi, st.VelY[i], mj, st.VelY[j], mass);
     st.VelZ[i] = Weighted(mi, st.VelZ[i], mj, st.VelZ[j], mass);
     st.Mass[i] = mass;
+    NoteMergeInRecords(j);
     int n = st.ParticleCount;
     {
         std::lock_guard<std::mutex> lock(SnapshotPicturesMutex);
@@ -107,6 +131,20 @@ void ClearForcePolynomials() {
 }
 
 } // namespace
+
+void StartRecordsOfRun() {
+    particleOfRecord.clear();
+}
+
+bool ParticleOfRecord(int k, int& particle) {
+    particle = particleOfRecord.empty() ? k : particleOfRecord[static_cast<std::size_t>(k)];
+    return particle >= 0;
+}
+
+int RecordsOfRun() {
+    return particleOfRecord.empty() ? IntegratorState.ParticleCount
+                                    : static_cast<int>(particleOfRecord.size());
+}
 
 double ContactRadius(int index) {
     const BITMAP& info = DisplaySnapshot.bitmapInfo[index];

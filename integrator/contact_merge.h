@@ -17,3 +17,11 @@ double ContactRadius(int index);
 // force polynomials are initialised; the energy the merging changed is added to the run's
 // account (run_energy.h). Returns the number of merges.
 int MergeContactsAtFrame();
+
+// A new run: each particle is the record of its index until a merge takes it.
+void StartRecordsOfRun();
+// The particle that record k (0: the newest of the run's records) has become: false once it has
+// merged into another. Without merges, k itself.
+bool ParticleOfRecord(int k, int& particle);
+// The records the run was loaded from.
+int RecordsOfRun();

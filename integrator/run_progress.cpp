@@ -1,6 +1,7 @@
 // The run's progress as the layers above read it, and their two writes into its arrays.
 #include "integrator/run_progress.h"
 
+#include "integrator/contact_merge.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 
@@ -22,6 +23,14 @@ long long RunCycleCount() {
 
 double RunParticleMass(int i) {
     return IntegratorState.Mass[i];
+}
+
+int RunRecordCount() {
+    return RecordsOfRun();
+}
+
+bool RunParticleOfRecord(int k, int& particle) {
+    return ParticleOfRecord(k, particle);
 }
 
 double PreviousDrawnX(int i) {

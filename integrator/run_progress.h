@@ -13,6 +13,11 @@ long long RunCycleCount();
 // Particle i's mass; mass units.
 double RunParticleMass(int i);
 
+// The records the run was loaded from (0: the newest), and the particle record k has become:
+// false once Merge on Contact has merged it into another. Without merges, k itself.
+int RunRecordCount();
+bool RunParticleOfRecord(int k, int& particle);
+
 // Where the frame drawing last drew particle i (0, 0 before the run's first frame).
 double PreviousDrawnX(int i);
 double PreviousDrawnY(int i);

@@ -1,6 +1,7 @@
 // The start and end of a run, and the loading of the particle list.
 #include "integrator/run_start.h"
 
+#include "integrator/contact_merge.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/integrator_state.h"
 #include "integrator/run_energy.h"
@@ -14,6 +15,7 @@ void BeginRun() {
     ResetRunEnergy();
     int n = SimulationSettings.PlacedCount.Acquire();
     IntegratorState.ParticleCount = n > 0 ? n : 0;
+    StartRecordsOfRun();
     AllocDisplaySnapshot(IntegratorState.ParticleCount, RunHooks.focusMainWindow);
     AllocWorkingArrays(IntegratorState.ParticleCount);
     LoadParticles();

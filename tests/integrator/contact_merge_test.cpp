@@ -5,6 +5,7 @@
 #include "integrator/integrator_state.h"
 #include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
+#include "integrator/run_progress.h"
 #include "integrator/simulation_thread.h"
 #include "model/particle_list.h"
 #include "model/simulation_settings.h"
@@ -79,6 +80,51 @@ TEST_F(ContactMergeTest, PairAtRestBecomesOneBodyAtRestAtItsCentreOfMass) {
         EXPECT_EQ(lastVelocity[1], 0.0);
         TearDown();
     }
+}
+
+namespace {
+
+// What the run's end tells of each of its three records: the particle it became, or -1.
+int particleOfRecordAtEnd[3] = {-2, -2, -2};
+void KeepRecordsAtEnd() {
+    for (int k = 0; k < 3; ++k) {
+        int particle = -1;
+        particleOfRecordAtEnd[k] = RunParticleOfRecord(k, particle) ? particle : -1;
+    }
+}
+
+} // namespace
+
+// The run's end writes each record back from the particle it became: the pair's right-hand one
+// (index 0) is the merged body, the left-hand one has none any more, and the far one placed
+// first moves down to index 1. Before any merge each record is its own particle.
+TEST_F(ContactMergeTest, EachRecordKnowsTheParticleItBecame) {
+    SimulationSettings.MergeOnContact = 1;
+    SimulationSettings.Duration = 2.0;
+    PlaceWithPicture(2000, 2000, 1.0, 8, Handle(3));
+    PlaceWithPicture(100, 100, 1e6, 8, Handle(1));
+    PlaceWithPicture(200, 100, 1e6, 8, Handle(2));
+    SimulationSettings.ParticleTarget = 3;
+    RunHooks.writeBackPositions = KeepRecordsAtEnd;
+    RunIntegration();
+    ASSERT_EQ(RunEnergy.merges, 1);
+    EXPECT_EQ(particleOfRecordAtEnd[0], 0);
+    EXPECT_EQ(particleOfRecordAtEnd[1], -1);
+    EXPECT_EQ(particleOfRecordAtEnd[2], 1);
+
+    SimulationSettings.MergeOnContact = 0;
+    TearDown();
+    SetUp();
+    PlaceWithPicture(2000, 2000, 1.0, 8, Handle(3));
+    PlaceWithPicture(100, 100, 1e6, 8, Handle(1));
+    PlaceWithPicture(200, 100, 1e6, 8, Handle(2));
+    SimulationSettings.ParticleTarget = 3;
+    SimulationSettings.Duration = 2.0;
+    RunHooks.writeBackPositions = KeepRecordsAtEnd;
+    RunIntegration();
+    EXPECT_EQ(particleOfRecordAtEnd[0], 0);
+    EXPECT_EQ(particleOfRecordAtEnd[1], 1);
+    EXPECT_EQ(particleOfRecordAtEnd[2], 2);
 }
 
 namespace {
