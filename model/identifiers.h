@@ -83,6 +83,9 @@ constexpr int CMD_SPEED_1000 = 114;    // 1000, 100 and 25 frames per second
 constexpr int CMD_SPEED_100 = 115;
 constexpr int CMD_SPEED_25 = 116;
 constexpr int CMD_FIT_ALL = 117;
+// Run Again: the same start placed again; New Run: Terminate and Create in one step.
+constexpr int CMD_RUN_AGAIN = 126;
+constexpr int CMD_NEW_RUN = 127;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

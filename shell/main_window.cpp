@@ -6,6 +6,7 @@
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
 #include "platform/gdi.h"
+#include "platform/keyboard_state.h"
 #include "platform/message_loop.h"
 #include "platform/resources.h"
 #include "platform/termination_signals.h"
@@ -47,6 +48,18 @@ HWND CreateChild(const char* className) {
                            ShellWindows.mainWindow, nullptr, ShellWindows.instance, nullptr);
 }
 
+// Ctrl+R runs the same start again and Ctrl+N starts a new run, with neither Shift nor Alt held;
+// 0 for every other key.
+int RunKeyCommand(WPARAM virtualKey) {
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) {
+        return 0;
+    }
+    if (virtualKey == 'R') {
+        return CMD_RUN_AGAIN;
+    }
+    return virtualKey == 'N' ? CMD_NEW_RUN : 0;
+}
+
 void Shutdown() {
     StopSimulationThread(FORCED_EXIT_AT_SHUTDOWN);
     ReleaseSpriteCatalogue();
@@ -73,6 +86,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         // the keys that take a placement back.
         if (wParam == VK_HOME) {
             HandleMenuCommand(window, CMD_FIT_ALL);
+            return 0;
+        }
+        if (int command = RunKeyCommand(wParam); command != 0) {
+            HandleMenuCommand(window, command);
             return 0;
         }
         return HandleUndoKey(wParam) ? 0 : DefWindowProcA(window, message, wParam, lParam);
