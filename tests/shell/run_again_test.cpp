@@ -58,6 +58,16 @@ void PressCtrl(char key) {
     PumpPendingMessages();
 }
 
+// The boxes that opened (each answered with Enter) while `act` ran.
+template <typename Act>
+int BoxesDuring(Act act) {
+    int before = BoxesAnswered();
+    PressEnterInNextBox();
+    act();
+    StopAnsweringBoxes();
+    return BoxesAnswered() - before;
+}
+
 bool WaitForTheRunsEnd() {
     return PumpMessagesUntil([] { return SimulationThreadEnded(); }, 60000) &&
            SimulationSettings.SnapshotValid != 0;
@@ -98,11 +108,9 @@ class RunAgain : public ::testing::Test {
 
     // Save Scenario as the command does it; with nothing to save a box says so (and is answered).
     bool Save(const std::string& path, Scenario& saved) {
-        int boxes = BoxesAnswered();
-        PressEnterInNextBox();
-        bool written = SaveScenarioFile(ProgramMainWindow(), path);
-        StopAnsweringBoxes();
-        EXPECT_EQ(BoxesAnswered() - boxes, written ? 0 : 1);
+        bool written = false;
+        int boxes = BoxesDuring([&] { written = SaveScenarioFile(ProgramMainWindow(), path); });
+        EXPECT_EQ(boxes, written ? 0 : 1);
         std::string error;
         saved = Scenario{};
         return written && ReadScenario(path, saved, error);
@@ -129,7 +137,7 @@ TEST_F(RunAgain, AHandPlacedRunReplaysToTheSameBitsAlsoAfterTerminate) {
     std::vector<ScenarioSetting> setup = CurrentScenarioSettings();
     HANDLE firstThread = SimulationThreadHandle;
 
-    PressCtrl('R');
+    EXPECT_EQ(BoxesDuring([] { PressCtrl('R'); }), 0);
     EXPECT_NE(SimulationThreadHandle.load(), firstThread);
     EXPECT_EQ(SimulationSettings.PlacedCount, 3);
     ASSERT_TRUE(WaitForTheRunsEnd());
@@ -137,7 +145,7 @@ TEST_F(RunAgain, AHandPlacedRunReplaysToTheSameBitsAlsoAfterTerminate) {
 
     ChooseMenuCommand(CMD_TERMINATE);
     ASSERT_TRUE(SetupWithTexts({"5", "0.1", "0.3", "0.01", "9", "5", "1"}));
-    ChooseMenuCommand(CMD_RUN_AGAIN);
+    EXPECT_EQ(BoxesDuring([] { ChooseMenuCommand(CMD_RUN_AGAIN); }), 0);
     std::vector<ScenarioSetting> again = CurrentScenarioSettings();
     ASSERT_EQ(again.size(), setup.size());
     for (size_t k = 0; k < setup.size(); ++k) {
@@ -189,10 +197,7 @@ TEST_F(RunAgain, NewRunKeepsTheStartForSaveUntilAParticleIsPlaced) {
 // back.
 TEST_F(RunAgain, NothingToRunAgainSaysSoAndAnOpenedFileForgetsTheStart) {
     HANDLE waiting = SimulationThreadHandle;
-    int boxes = BoxesAnswered();
-    PressEnterInNextBox();
-    PressCtrl('R');
-    EXPECT_EQ(BoxesAnswered() - boxes, 1);
+    EXPECT_EQ(BoxesDuring([] { PressCtrl('R'); }), 1);
     EXPECT_EQ(SimulationThreadHandle.load(), waiting);
 
     PlaceInView(30, 40);
@@ -203,9 +208,7 @@ TEST_F(RunAgain, NothingToRunAgainSaysSoAndAnOpenedFileForgetsTheStart) {
     ASSERT_TRUE(OpenScenarioFile(ProgramMainWindow(), path));
     EXPECT_FALSE(HasKeptRunStart());
     ASSERT_TRUE(UndoLastPlacement());
-    PressEnterInNextBox();
-    ChooseMenuCommand(CMD_RUN_AGAIN);
-    EXPECT_EQ(BoxesAnswered() - boxes, 2);
+    EXPECT_EQ(BoxesDuring([] { ChooseMenuCommand(CMD_RUN_AGAIN); }), 1);
     EXPECT_EQ(SimulationSettings.PlacedCount, 0);
 }
 
