@@ -89,6 +89,9 @@ constexpr int CMD_FOLLOW_HEAVIEST = 135;
 constexpr int CMD_FOLLOW_CENTRE_OF_MASS = 136;
 // Merge on Contact, a checked item.
 constexpr int CMD_MERGE_ON_CONTACT = 130;
+// Run Again: the same start placed again; New Run: Terminate and Create in one step.
+constexpr int CMD_RUN_AGAIN = 126;
+constexpr int CMD_NEW_RUN = 127;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

@@ -6,6 +6,7 @@
 #include <atomic>
 
 ParticleRecord* ParticleListHead = nullptr;
+unsigned long long RecordsCreated = 0;
 
 namespace {
 
@@ -45,6 +46,7 @@ ParticleRecord* CreateGivenParticleRecord(std::int16_t x, std::int16_t y, const 
     int placed = SimulationSettings.PlacedCount;
     record->next = placed > 0 ? ParticleListHead : nullptr;
     ParticleListHead = record;
+    ++RecordsCreated;
     SimulationSettings.PlacedCount.Publish(placed + 1);
     return record;
 }

@@ -25,6 +25,10 @@ struct ParticleRecord {
 // The record placed last; meaningful only while PlacedCount is above 0.
 extern ParticleRecord* ParticleListHead;
 
+// Every record ever created, also those taken back or freed since: whoever keeps something of an
+// earlier placement tells by it whether a particle has been placed since. Interface thread.
+extern unsigned long long RecordsCreated;
+
 // A new record at the click point with the sprite's picture and the current mass class and
 // MassScale, linked at the head and counted (published) as the last step.
 ParticleRecord* CreateParticleRecord(std::int16_t x, std::int16_t y, const SpriteEntry& sprite);

@@ -23,6 +23,8 @@ const MenuItemTemplate MainMenuItems[] = {
     {1, nullptr, 0},
     {1, "&Create", CMD_CREATE},
     {1, "&Terminate", CMD_TERMINATE},
+    {1, "Run A&gain\tCtrl+R", CMD_RUN_AGAIN},
+    {1, "&New Run\tCtrl+N", CMD_NEW_RUN},
     {1, nullptr, 0},
     {1, "As &Fast as Possible", CMD_SPEED_FASTEST},
     {1, "&1000 Frames per Second", CMD_SPEED_1000},

@@ -50,6 +50,18 @@ HWND CreateChild(const char* className) {
                            ShellWindows.mainWindow, nullptr, ShellWindows.instance, nullptr);
 }
 
+// Ctrl+R runs the same start again and Ctrl+N starts a new run, with neither Shift nor Alt held;
+// 0 for every other key.
+int RunKeyCommand(WPARAM virtualKey) {
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) {
+        return 0;
+    }
+    if (virtualKey == 'R') {
+        return CMD_RUN_AGAIN;
+    }
+    return virtualKey == 'N' ? CMD_NEW_RUN : 0;
+}
+
 void Shutdown() {
     StopSimulationThread(FORCED_EXIT_AT_SHUTDOWN);
     ReleaseSpriteCatalogue();
@@ -81,6 +93,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         // F steps through the follow modes (F alone: Ctrl+F and Alt+F are left to others).
         if (wParam == 'F' && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
             StepFollowMode(window);
+            return 0;
+        }
+        if (int command = RunKeyCommand(wParam); command != 0) {
+            HandleMenuCommand(window, command);
             return 0;
         }
         return HandleUndoKey(wParam) ? 0 : DefWindowProcA(window, message, wParam, lParam);

@@ -91,6 +91,12 @@ void HandleMenuCommand(HWND mainWindow, int command) {
     case CMD_CREATE:
         CreateCommand();
         break;
+    case CMD_RUN_AGAIN:
+        RunAgain(mainWindow);
+        break;
+    case CMD_NEW_RUN:
+        NewRun();
+        break;
     case CMD_OPEN_SCENARIO:
         OpenScenarioCommand(mainWindow);
         ShowMergeOnContact(GetMenu(mainWindow)); // the scenario says whether merging is on

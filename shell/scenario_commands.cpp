@@ -2,9 +2,7 @@
 
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
-#include "display/sprite_catalogue.h"
 #include "display/view_picture.h"
-#include "model/particle_list.h"
 #include "model/regular_scenario_file.h"
 #include "model/scenario_file.h"
 #include "model/scenario_settings.h"
@@ -12,9 +10,9 @@
 #include "platform/dialogs.h"
 #include "platform/threads.h"
 #include "shell/file_choice.h"
+#include "shell/kept_start.h"
 #include "shell/thread_control.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -68,6 +66,36 @@ bool MakeRoomForTheScenario(const Scenario& scenario) {
     return true;
 }
 
+bool HasSomethingToSave() {
+    return SimulationSettings.PlacedCount > 0 || HasKeptRunStart();
+}
+
+// Places the scenario's particles as clicks place them into the thread made ready for them; a
+// box under `caption` says when not all could be. True when all were placed.
+bool PlaceScenarioParticles(HWND owner, const char* caption, const Scenario& scenario,
+                            const std::string& name) {
+    size_t count = 0;
+    for (const ScenarioParticle& p : scenario.particles) {
+        if (!PlaceGivenParticle(static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y),
+                                p.vx, p.vy, p.mass, p.sprite)) {
+            break;
+        }
+        ++count;
+    }
+    if (count < scenario.particles.size()) {
+        ShowError(owner, caption,
+                  "Only " + std::to_string(count) + " of the " +
+                      std::to_string(scenario.particles.size()) + " particles of " + name +
+                      " could be placed: there is no simulation thread to take them.");
+        return false;
+    }
+    return true;
+}
+
+void ShowNothingToRunAgain(HWND owner) {
+    MessageBoxA(owner, NOTHING_TO_RUN_AGAIN_TEXT, RUN_AGAIN_CAPTION, MB_OK);
+}
+
 } // namespace
 
 bool OpenScenarioFile(HWND owner, const std::string& path) {
@@ -85,39 +113,44 @@ bool OpenScenarioFile(HWND owner, const std::string& path) {
         ShowError(owner, OPEN_SCENARIO_CAPTION, NO_THREAD_FOR_SCENARIO_TEXT);
         return false;
     }
-    size_t count = 0;
-    for (const ScenarioParticle& p : scenario.particles) {
-        if (!PlaceGivenParticle(static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y),
-                                p.vx, p.vy, p.mass, p.sprite)) {
-            break;
-        }
-        ++count;
-    }
-    if (count < scenario.particles.size()) {
-        ShowError(owner, OPEN_SCENARIO_CAPTION,
-                  "Only " + std::to_string(count) + " of the " +
-                      std::to_string(scenario.particles.size()) + " particles of \"" + path +
-                      "\" could be placed: there is no simulation thread to take them.");
+    // The file is what comes next, also when it places nothing.
+    ForgetRunStart();
+    return PlaceScenarioParticles(owner, OPEN_SCENARIO_CAPTION, scenario, "\"" + path + "\"");
+}
+
+bool RunAgain(HWND owner) {
+    if (SimulationSettings.PlacedCount <= 0 && !HasKeptRunStart()) {
+        ShowNothingToRunAgain(owner);
         return false;
     }
-    return true;
+    // Terminate keeps the start of the run it ends; without a thread the one kept before stays.
+    TerminateSimulation();
+    if (!HasKeptRunStart()) {
+        ShowNothingToRunAgain(owner);
+        return false;
+    }
+    Scenario start = KeptRunStart();
+    if (!MakeRoomForTheScenario(start)) {
+        ShowError(owner, RUN_AGAIN_CAPTION, NO_THREAD_FOR_RUN_AGAIN_TEXT);
+        return false;
+    }
+    bool placed = PlaceScenarioParticles(owner, RUN_AGAIN_CAPTION, start, "the run");
+    KeepStartPlaced(start);
+    return placed;
+}
+
+void NewRun() {
+    TerminateSimulation();
+    StartNextSimulationThread();
 }
 
 bool SaveScenarioFile(HWND owner, const std::string& path) {
-    int placed = SimulationSettings.PlacedCount;
-    if (placed <= 0) {
+    if (!HasSomethingToSave()) {
         ShowError(owner, SAVE_SCENARIO_CAPTION, NOTHING_TO_SAVE_TEXT);
         return false;
     }
-    Scenario scenario;
-    scenario.settings = CurrentScenarioSettings();
-    // The list is newest first; a scenario is in placing order.
-    ForEachPlacedRecord(placed, [&](int, const ParticleRecord* record) {
-        scenario.particles.push_back({static_cast<double>(record->placedX),
-                                      static_cast<double>(record->placedY), record->vx, record->vy,
-                                      record->mass, SpriteCodeOfImage(record->image), 0});
-    });
-    std::reverse(scenario.particles.begin(), scenario.particles.end());
+    // What is placed now, or else the start of the run last ended.
+    Scenario scenario = SimulationSettings.PlacedCount > 0 ? PlacedScenario() : KeptRunStart();
     std::string error;
     if (!WriteScenarioFile(path, ScenarioText(scenario), error)) {
         ShowError(owner, SAVE_SCENARIO_CAPTION, "The scenario was not saved.\n\n" + error);
@@ -134,7 +167,7 @@ void OpenScenarioCommand(HWND owner) {
 }
 
 void SaveScenarioCommand(HWND owner) {
-    if (SimulationSettings.PlacedCount <= 0) {
+    if (!HasSomethingToSave()) {
         ShowError(owner, SAVE_SCENARIO_CAPTION, NOTHING_TO_SAVE_TEXT);
         return;
     }

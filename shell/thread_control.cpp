@@ -9,6 +9,7 @@
 #include "model/simulation_settings.h"
 #include "platform/message_loop.h"
 #include "platform/threads.h"
+#include "shell/kept_start.h"
 
 int RunState = RUN_STATE_SUSPENDED;
 DWORD SimulationThreadId = 0;
@@ -61,6 +62,9 @@ void TerminateSimulation() {
     StopSimulationThread(FORCED_EXIT_AT_TERMINATE);
     CloseHandle(thread);
     SimulationThreadHandle = nullptr;
+    // The records still hold the particles as placed: kept, nothing of the run is lost by ending
+    // it.
+    KeepRunStart();
     FreeParticleList();
     ClearView();
     // Whatever snapshot arrays exist go back, also those of a run ended by force before it

@@ -27,8 +27,9 @@ bool StartSimulationThread();
 // thread suspended from the menu is ended at once with exit code 0. The handle stays open.
 void StopSimulationThread(DWORD forcedExitCode);
 
-// Terminate: the thread stopped and its handle closed, the placed particles freed, the view
-// cleared and the display snapshot freed. Nothing happens without a thread.
+// Terminate: the thread stopped and its handle closed, the run's start kept (kept_start.h), the
+// placed particles freed, the view cleared and the display snapshot freed. Nothing happens
+// without a thread.
 void TerminateSimulation();
 // Create: StopFlag cleared and a new thread started (see StartSimulationThread); there must be
 // none.

@@ -16,6 +16,7 @@
 #include "platform/simulated_input.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
+#include "shell/kept_start.h"
 #include "shell/main_layout.h"
 #include "shell/toolbar.h"
 #include "tests/shell/program_session.h"
@@ -88,6 +89,7 @@ class ScenarioCommands : public ::testing::Test {
 
     void SetUp() override {
         ChooseMenuCommand(CMD_TERMINATE);
+        ForgetRunStart(); // the start of the last test's run, which Terminate keeps
         RestoreDefaultSettings();
         ChooseMenuCommand(CMD_CREATE);
         ChoosePlacementMode(0);
