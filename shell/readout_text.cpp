@@ -19,12 +19,12 @@ std::string PhaseText(const ReadoutFacts& f) {
     switch (f.phase) {
     case ReadoutPhase::Placing: {
         std::string text = "Place " + std::to_string(f.placed) + " of " + std::to_string(f.target);
-        return f.suspended ? text + " (suspended)" : text;
+        return f.suspended ? text + " (paused)" : text;
     }
     case ReadoutPhase::Running:
         return "Running";
     case ReadoutPhase::Suspended:
-        return "Suspended";
+        return "Paused";
     case ReadoutPhase::Finished:
         return "Finished: Terminate, then Create for a new run";
     default:
@@ -57,6 +57,11 @@ std::string TimeText(const ReadoutFacts& f) {
         text += " (" + Format("%.2f", 100.0 * f.time / f.duration) + "%)";
     }
     return text;
+}
+
+// Frames per second, the unit the Simulation menu's speeds are in.
+std::string PaceText(const ReadoutFacts& f) {
+    return f.framesPerSecond > 0 ? std::to_string(f.framesPerSecond) + " fps" : "fastest";
 }
 
 } // namespace
@@ -94,6 +99,7 @@ std::string ComposeReadout(const ReadoutFacts& f,
         double error = std::fabs(f.energy - f.initialEnergy) / std::fabs(f.initialEnergy);
         segments.push_back({"dE/E " + Format("%.1e", error), 2});
     }
+    segments.push_back({PaceText(f), 3});
     if (f.showPriority) {
         segments.push_back({"priority: " + PriorityName(f.priority), 3});
     }

@@ -33,11 +33,13 @@ struct ReadoutFacts {
     bool dragging = false; // a vector drag is in progress
     double dragSpeed = 0.0;
     PlacementRefusal refusal = PlacementRefusal::None; // shown instead of the phase
+    int framesPerSecond = 0; // the playback speed; 0 or less: as fast as possible
 };
 
 // The segments joined by " | ": the state (or a refusal), the time, the energy error, the
-// priority, the drag speed. While `fits` refuses the line, the priority, then the energy error,
-// then the time are left out; the state and the drag speed always stay.
+// playback speed, the priority, the drag speed. While `fits` refuses the line, the speed and the
+// priority, then the energy error, then the time are left out; the state and the drag speed
+// always stay.
 std::string ComposeReadout(const ReadoutFacts& facts,
                            const std::function<bool(const std::string&)>& fits = {});
 

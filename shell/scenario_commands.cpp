@@ -4,6 +4,7 @@
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
 #include "display/view_picture.h"
+#include "integrator/frame_pacing.h"
 #include "model/particle_list.h"
 #include "model/regular_scenario_file.h"
 #include "model/scenario_file.h"
@@ -12,6 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/threads.h"
 #include "shell/file_choice.h"
+#include "shell/playback_speed.h"
+#include "shell/shell_windows.h"
 #include "shell/thread_control.h"
 
 #include <algorithm>
@@ -85,6 +88,9 @@ bool OpenScenarioFile(HWND owner, const std::string& path) {
         ShowError(owner, OPEN_SCENARIO_CAPTION, NO_THREAD_FOR_SCENARIO_TEXT);
         return false;
     }
+    if (scenario.pace >= 0) {
+        ChooseFrameRate(ShellWindows.mainWindow, scenario.pace);
+    }
     size_t count = 0;
     for (const ScenarioParticle& p : scenario.particles) {
         if (!PlaceGivenParticle(static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y),
@@ -111,6 +117,7 @@ bool SaveScenarioFile(HWND owner, const std::string& path) {
     }
     Scenario scenario;
     scenario.settings = CurrentScenarioSettings();
+    scenario.pace = FrameRateLimit();
     // The list is newest first; a scenario is in placing order.
     ForEachPlacedRecord(placed, [&](int, const ParticleRecord* record) {
         scenario.particles.push_back({static_cast<double>(record->placedX),
