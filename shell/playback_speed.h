@@ -8,9 +8,9 @@
 
 // The highest paced point of the scale; one step above it is as fast as possible.
 constexpr int PACE_SCALE_TOP = 8192;
-// The pace the program starts at: slow enough that a collapse of a few particles at the Setup
-// defaults, some 300 frames, takes seconds on the screen.
-constexpr int WATCHABLE_FRAME_RATE = 64;
+// The pace the program starts at (the 128 frames per second item): slow enough that ten particles
+// clicked at rest at the Setup defaults take seconds on the screen to fall together.
+constexpr int WATCHABLE_FRAME_RATE = 128;
 
 // The frame rate a speed command chooses (0: as fast as possible), or -1 for any other command,
 // Faster and Slower included.

@@ -97,16 +97,16 @@ std::string ComposeReadout(const ReadoutFacts& f,
     // A run whose energy starts at exactly 0 (no particles) has no relative error.
     if (f.hasEnergy && f.initialEnergy != 0.0) {
         double error = std::fabs(f.energy - f.initialEnergy) / std::fabs(f.initialEnergy);
-        segments.push_back({"dE/E " + Format("%.1e", error), 2});
+        segments.push_back({"dE/E " + Format("%.1e", error), 3});
     }
-    segments.push_back({PaceText(f), 3});
+    segments.push_back({PaceText(f), 2});
     if (f.showPriority) {
-        segments.push_back({"priority: " + PriorityName(f.priority), 3});
+        segments.push_back({"priority: " + PriorityName(f.priority), 4});
     }
     if (f.dragging) {
         segments.push_back({"Speed " + Format("%.1f", f.dragSpeed), 0});
     }
-    for (int dropped = 4;; --dropped) {
+    for (int dropped = 5;; --dropped) {
         std::string text;
         for (const Segment& segment : segments) {
             if (segment.rank < dropped) {

@@ -37,8 +37,8 @@ struct ReadoutFacts {
 };
 
 // The segments joined by " | ": the state (or a refusal), the time, the energy error, the
-// playback speed, the priority, the drag speed. While `fits` refuses the line, the speed and the
-// priority, then the energy error, then the time are left out; the state and the drag speed
+// playback speed, the priority, the drag speed. While `fits` refuses the line, the priority, then
+// the energy error, then the speed, then the time are left out; the state and the drag speed
 // always stay.
 std::string ComposeReadout(const ReadoutFacts& facts,
                            const std::function<bool(const std::string&)>& fits = {});

@@ -64,7 +64,7 @@ TEST(PlaybackSpeed, ScaleStepsByTwoBetweenOneFramePerSecondAndAsFastAsPossible) 
         {1, 2, 1}, // the bottom stays
         {2, 4, 1},
         {32, 64, 16},
-        {WATCHABLE_FRAME_RATE, 128, 32},
+        {128, 256, 64},
         {1024, 2048, 512},
         {PACE_SCALE_TOP, FRAME_RATE_UNLIMITED, PACE_SCALE_TOP / 2},
         {FRAME_RATE_UNLIMITED, FRAME_RATE_UNLIMITED, PACE_SCALE_TOP}, // the top stays

@@ -222,15 +222,16 @@ TEST(ReadoutText, NumberFormatsAndWhatIsLeftOut) {
         EXPECT_EQ(ComposeReadout(priorities), std::string("Running | 64 fps | priority: ") + name);
     }
 
-    // A line too long gives up the speed and the priority, then the energy error, then the time;
-    // the state and the drag speed stay.
+    // A line too long gives up the priority, then the energy error, then the speed, then the
+    // time; the state and the drag speed stay.
     ReadoutFacts everything = running;
     everything.showPriority = true;
     everything.dragging = true;
     everything.dragSpeed = 5.0;
     const std::pair<size_t, const char*> limits[] = {
         {1000, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | 64 fps | priority: normal | Speed 5.0"},
-        {60, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | Speed 5.0"},
+        {70, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | 64 fps | Speed 5.0"},
+        {54, "Running | t 12.345 (0.01%) | 64 fps | Speed 5.0"},
         {45, "Running | t 12.345 (0.01%) | Speed 5.0"},
         {20, "Running | Speed 5.0"},
         {3, "Running | Speed 5.0"},
