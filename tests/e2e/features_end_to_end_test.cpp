@@ -11,6 +11,7 @@
 #include "platform/window_api.h"
 #include "shell/main_window.h"
 #include "shell/readout.h"
+#include "shell/shell_windows.h"
 #include "tests/support/platform_session.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,10 @@ TEST_F(FeaturesEndToEnd, ReadoutUndoZoomAndPlaybackSpeedUnderX) {
     ASSERT_TRUE(ReadoutShows("Running")) << ReadoutText();
     int paced = FramesWithin(1000);
     EXPECT_LT(paced, 48);
+    // The pace stays in the readout of a window at its first size; a wider one has room for the
+    // energy error too.
+    EXPECT_TRUE(ReadoutShows(" | 32 fps")) << ReadoutText();
+    MoveWindow(ShellWindows.mainWindow, 0, 0, 1000, 600, TRUE);
     EXPECT_TRUE(ReadoutShows("dE/E")) << ReadoutText();
     EXPECT_NE(ReadoutText().find("t "), std::string::npos) << ReadoutText();
 
