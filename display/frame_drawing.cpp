@@ -4,6 +4,7 @@
 #include "display/display_windows.h"
 #include "display/draw_mode.h"
 #include "display/sprite_drawing.h"
+#include "display/view_follow.h"
 #include "display/view_pixels.h"
 #include "integrator/display_snapshot.h"
 #include "integrator/output_schedule.h"
@@ -16,10 +17,14 @@
 
 namespace {
 
-// Animate: the previous block blackened, then the picture copied opaque at its new place.
-void AnimateParticle(HDC context, int i) {
+// Animate: the previous block blackened, then the picture copied opaque at its new place. The
+// previous block lies where the last frame drew it, before this frame's follow moved the offset.
+void AnimateParticle(HDC context, int i, OffsetShift followed) {
     const BITMAP& info = DisplaySnapshot.bitmapInfo[i];
-    WindowPixel before = SpritePlacement({PreviousDrawnX(i), PreviousDrawnY(i)}, info);
+    ZoomMap last = CurrentZoomMap();
+    last.offsetX -= followed.x;
+    last.offsetY -= followed.y;
+    WindowPixel before = SpritePlacement({PreviousDrawnX(i), PreviousDrawnY(i)}, info, last);
     EraseSprite(context, before.x, before.y, info);
     WindowPixel now = SpritePlacement(SnapshotPosition(i), info);
     DrawSpriteOpaque(context, now.x, now.y, DisplaySnapshot.image[i], info);
@@ -42,10 +47,11 @@ void DrawFrame() {
     // The frame's one StopFlag test; when clear, every particle is predicted in index order. The
     // drawing follows in the same order, so the newest particle is drawn first.
     if (PredictFrame()) {
+        OffsetShift followed = FollowInFrame();
         bool animate = SimulationSettings.DrawMode == DRAW_ANIMATE;
         for (int i = 0; i < DisplaySnapshot.count; ++i) {
             if (animate) {
-                AnimateParticle(context, i);
+                AnimateParticle(context, i, followed);
             } else {
                 TrailParticle(context, i);
             }

@@ -8,6 +8,7 @@
 #include "display/sprite_catalogue.h"
 #include "display/sprite_drawing.h"
 #include "display/toolbar_choices.h"
+#include "display/view_follow.h"
 #include "display/view_notices.h"
 #include "display/view_pixels.h"
 #include "display/view_state.h"
@@ -189,15 +190,23 @@ void LoseCapture(HWND window, LPARAM newCapture) {
     }
 }
 
-// The clicked point goes to the centre of the view from the next frame on.
+// The clicked point goes to the centre of the view from the next frame on, and following ends.
+// A following frame writes the offset, so the thread is then held while the offset moves.
 void Recentre(WindowPixel pointer) {
     if (SimulationSettings.SnapshotValid == 0) {
         return;
     }
+    HANDLE thread =
+        SimulationSettings.FollowMode != CMD_FOLLOW_OFF ? SimulationThreadHandle.load() : nullptr;
+    DWORD held = thread != nullptr ? SuspendThread(thread) : SUSPEND_FAILED;
+    EndFollowing();
     ClearView();
     state.LastPointer = pointer;
     SimulationSettings.ViewOffset.x.FetchAdd((ViewRect.right - ViewRect.left) / 2 - pointer.x);
     SimulationSettings.ViewOffset.y.FetchAdd((ViewRect.bottom - ViewRect.top) / 2 - pointer.y);
+    if (held != SUSPEND_FAILED) {
+        ResumeThread(thread);
+    }
 }
 
 } // namespace

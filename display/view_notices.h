@@ -24,6 +24,7 @@ PlacementRefusal FindPlacementRefusal(HANDLE simulationThread);
 struct ViewNoticesRecord {
     void (*clickHandled)(); // after every left click in the view, placed or refused
     void (*dragChanged)();  // after each line of a vector drag, and when the drag ends
+    void (*followEnded)();  // recentring or Fit All has ended following
 };
 // Called on the interface thread; wired by the shell at start-up.
 extern ViewNoticesRecord ViewNotices;

@@ -29,7 +29,11 @@ void ClearView() {
 }
 
 WindowPixel SpritePlacement(SimPosition position, const BITMAP& bitmapInfo) {
-    WindowPixel at = RunWindowPixel(position);
+    return SpritePlacement(position, bitmapInfo, CurrentZoomMap());
+}
+
+WindowPixel SpritePlacement(SimPosition position, const BITMAP& bitmapInfo, const ZoomMap& map) {
+    WindowPixel at = RunWindowPixel(position, map);
     return WindowPixel{CentredEdge(at.x, 0, bitmapInfo.bmWidth),
                        CentredEdge(at.y, 0, bitmapInfo.bmHeight)};
 }

@@ -26,6 +26,8 @@ void ClearView();
 // centred on its window pixel (RunWindowPixel, view_zoom.h). Unzoomed:
 // ToPixel(x) + ViewOffset.x - width / 2, and so for y.
 WindowPixel SpritePlacement(SimPosition position, const BITMAP& bitmapInfo);
+// The same under the given map.
+WindowPixel SpritePlacement(SimPosition position, const BITMAP& bitmapInfo, const ZoomMap& map);
 
 // The run's particle i where the display snapshot last put it.
 SimPosition SnapshotPosition(int i);

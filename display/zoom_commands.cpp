@@ -3,6 +3,7 @@
 
 #include "display/display_windows.h"
 #include "display/sprite_drawing.h"
+#include "display/view_follow.h"
 #include "display/view_pixels.h"
 #include "display/view_state.h"
 #include "display/view_zoom.h"
@@ -34,6 +35,7 @@ void ApplyZoom(int exponent, double shiftX, double shiftY, bool dropOffset) {
     s.ViewZoom.shiftX = shiftX;
     s.ViewZoom.shiftY = shiftY;
     if (dropOffset) {
+        EndFollowing(); // the fit's centre, not the followed point's
         s.ViewOffset.x = 0;
         s.ViewOffset.y = 0;
     }

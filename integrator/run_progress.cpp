@@ -20,6 +20,10 @@ long long RunCycleCount() {
     return IntegratorState.CycleCount;
 }
 
+double RunParticleMass(int i) {
+    return IntegratorState.Mass[i];
+}
+
 double PreviousDrawnX(int i) {
     return IntegratorState.PreviousX[i];
 }

@@ -10,6 +10,8 @@ int RunParticleCount();
 double RunCurrentTime();
 double RunOutputTime();
 long long RunCycleCount();
+// Particle i's mass; mass units.
+double RunParticleMass(int i);
 
 // Where the frame drawing last drew particle i (0, 0 before the run's first frame).
 double PreviousDrawnX(int i);

@@ -85,6 +85,10 @@ constexpr int CMD_SPEED_32 = 116;
 constexpr int CMD_FIT_ALL = 117;
 constexpr int CMD_SPEED_FASTER = 118; // one step up or down the scale of playback speeds
 constexpr int CMD_SPEED_SLOWER = 119;
+// What each frame keeps at the view's centre: nothing, the heaviest body, the centre of mass.
+constexpr int CMD_FOLLOW_OFF = 134;
+constexpr int CMD_FOLLOW_HEAVIEST = 135;
+constexpr int CMD_FOLLOW_CENTRE_OF_MASS = 136;
 
 // Dialogs, and the Setup dialog's seven edit fields (OK and Cancel are IDOK and IDCANCEL).
 constexpr int DIALOG_SETUP = 2;

@@ -65,6 +65,10 @@ struct SimulationSettingsRecord {
     ViewOffsetRecord ViewOffset;
     // Scale and shift of the view's drawing, changed by the wheel and Fit All. Default: 1, (0, 0).
     ViewZoomRecord ViewZoom;
+    // The point each frame of a run keeps at the view's centre: CMD_FOLLOW_OFF (none),
+    // CMD_FOLLOW_HEAVIEST or CMD_FOLLOW_CENTRE_OF_MASS. Ended by recentring and Fit All.
+    // Default: CMD_FOLLOW_OFF.
+    SharedInt FollowMode{CMD_FOLLOW_OFF};
     // Non-zero while the display snapshot's arrays exist; published once all of them do.
     // Default: 0.
     SharedInt SnapshotValid{0};

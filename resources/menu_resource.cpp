@@ -1,5 +1,5 @@
 // Menu 1, the main window's menu bar. No item is ever disabled; the playback speed in use is
-// checked.
+// checked, and so is the follow mode.
 #include "resources/program_tables.h"
 
 #include "model/identifiers.h"
@@ -32,6 +32,10 @@ const MenuItemTemplate MainMenuItems[] = {
     {1, "S&lower\t-", CMD_SPEED_SLOWER},
     {1, nullptr, 0},
     {1, "Fit &All\tHome", CMD_FIT_ALL},
+    {1, "Follo&w", 0},
+    {2, "Follow &Off\tF", CMD_FOLLOW_OFF},
+    {2, "Follow &Heaviest Body\tF", CMD_FOLLOW_HEAVIEST},
+    {2, "Follow &Centre of Mass\tF", CMD_FOLLOW_CENTRE_OF_MASS},
     {0, "&About", 0},
     {1, "&About", CMD_ABOUT},
 };

@@ -7,12 +7,14 @@
 #include "display/sprite_catalogue.h"
 #include "integrator/frame_pacing.h"
 #include "platform/gdi.h"
+#include "platform/keyboard_state.h"
 #include "platform/message_loop.h"
 #include "platform/resources.h"
 #include "platform/termination_signals.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
 #include "resources/program_resources.h"
+#include "shell/follow_mode.h"
 #include "shell/main_layout.h"
 #include "shell/menu_commands.h"
 #include "shell/playback_speed.h"
@@ -102,6 +104,11 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         if (wParam == VK_SPACE) {
             return 0;
         }
+        // F steps through the follow modes (F alone: Ctrl+F and Alt+F are left to others).
+        if (wParam == 'F' && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+            StepFollowMode(window);
+            return 0;
+        }
         return HandleUndoKey(wParam) ? 0 : DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
         Shutdown();
@@ -116,6 +123,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     RegisterProgramResources();
     WireDisplayHooks();
     WireReadout();
+    WireFollowNotice();
     if (!RegisterWindowClasses()) {
         return FALSE;
     }
@@ -125,6 +133,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(MENU_MAIN));
     SetFrameRateLimit(WATCHABLE_FRAME_RATE);
     ShowPlaybackSpeed(menu);
+    ShowFollowMode(menu);
     ShellWindows.mainWindow =
         CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CAPTION,
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,

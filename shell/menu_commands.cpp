@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/threads.h"
 #include "platform/window_api.h"
+#include "shell/follow_mode.h"
 #include "shell/playback_speed.h"
 #include "shell/priority_steps.h"
 #include "shell/program_dialogs.h"
@@ -108,6 +109,11 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         break;
     case CMD_FIT_ALL:
         FitAllInView();
+        break;
+    case CMD_FOLLOW_OFF:
+    case CMD_FOLLOW_HEAVIEST:
+    case CMD_FOLLOW_CENTRE_OF_MASS:
+        ChooseFollowMode(mainWindow, command);
         break;
     default:
         break;

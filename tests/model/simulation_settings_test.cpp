@@ -17,6 +17,7 @@ TEST(SimulationSettings, StartsWithTheDefaults) {
     EXPECT_EQ(s.MassScale, 1000000.0);
     EXPECT_EQ(s.SpeedScale, 10.0);
     EXPECT_EQ(s.ParticleTarget, 10);
+    EXPECT_EQ(s.FollowMode, CMD_FOLLOW_OFF);
     EXPECT_EQ(s.PlacedCount, 0);
     EXPECT_EQ(s.AllocCount, 0);
     EXPECT_EQ(s.ViewOffset.x, 0);

@@ -22,6 +22,7 @@ void RestoreDefaultSettings() {
     s.ViewZoom.exponent = 0;
     s.ViewZoom.shiftX = 0.0;
     s.ViewZoom.shiftY = 0.0;
+    s.FollowMode = CMD_FOLLOW_OFF;
     s.SnapshotValid = 0;
 }
 
