@@ -78,11 +78,13 @@ constexpr int CMD_CREATE = 109;
 constexpr int CMD_OPEN_SCENARIO = 110;
 constexpr int CMD_SAVE_SCENARIO = 111;
 constexpr int CMD_SAVE_PICTURE = 112;
-constexpr int CMD_SPEED_FASTEST = 113; // playback speeds: as fast as possible (the start)
-constexpr int CMD_SPEED_1000 = 114;    // 1000, 100 and 25 frames per second
-constexpr int CMD_SPEED_100 = 115;
-constexpr int CMD_SPEED_25 = 116;
+constexpr int CMD_SPEED_FASTEST = 113; // playback speeds: as fast as possible
+constexpr int CMD_SPEED_1024 = 114;    // 1024, 128 and 32 frames per second
+constexpr int CMD_SPEED_128 = 115;
+constexpr int CMD_SPEED_32 = 116;
 constexpr int CMD_FIT_ALL = 117;
+constexpr int CMD_SPEED_FASTER = 118; // one step up or down the scale of playback speeds
+constexpr int CMD_SPEED_SLOWER = 119;
 // What each frame keeps at the view's centre: nothing, the heaviest body, the centre of mass.
 constexpr int CMD_FOLLOW_OFF = 134;
 constexpr int CMD_FOLLOW_HEAVIEST = 135;

@@ -325,6 +325,15 @@ bool ParseScenarioText(std::string_view text, const std::string& name, Scenario&
                                                     : " is not a decimal number"));
             }
             SetSetting(scenario.settings, field[1], value);
+        } else if (field[0] == "pace") {
+            double value = 0.0;
+            if (fields.count != 2 || !ReadWholeNumber(field[1], value) || value < 0 ||
+                value > SCENARIO_MAX_PACE) {
+                return fail("'pace' takes a whole number of frames per second from 0 (as fast "
+                            "as possible) to " +
+                            std::to_string(SCENARIO_MAX_PACE));
+            }
+            scenario.pace = static_cast<int>(value);
         } else if (field[0] == "particle") {
             if (fields.count != 6 && fields.count != 7) {
                 return fail(
@@ -467,6 +476,9 @@ std::string ScenarioText(const Scenario& scenario) {
     for (const ScenarioSetting& setting : scenario.settings) {
         std::snprintf(line, sizeof line, "set %s %.17g\n", setting.name.c_str(), setting.value);
         text += line;
+    }
+    if (scenario.pace >= 0) {
+        text += "pace " + std::to_string(scenario.pace) + "\n";
     }
     for (const ScenarioParticle& p : scenario.particles) {
         std::snprintf(line, sizeof line, "particle %.17g %.17g %.17g %.17g %.17g", p.x, p.y, p.vx,

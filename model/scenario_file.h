@@ -37,6 +37,8 @@ struct Scenario {
     std::vector<ScenarioSetting> settings;   // one per name the file sets, in the order it
                                              // first sets them, with the last value it sets
     std::vector<ScenarioParticle> particles; // in placement order: the first line placed first
+    int pace = -1; // the playback speed from a `pace` line, frames per second (0: as fast as
+                   // possible), the last one read; -1 when the file has none
 };
 
 // Parses and checks a whole scenario held in `text`. On failure returns false with a message that
@@ -60,8 +62,11 @@ bool ReadScenarioStream(std::FILE* stream, const std::string& name, Scenario& sc
 bool CheckPositionsFitRecords(const Scenario& scenario, const std::string& name,
                               std::string& error);
 
+// The most frames per second a `pace` line may give.
+constexpr int SCENARIO_MAX_PACE = 1000000;
+
 // The scenario as text that ParseScenario reads back to the same values, bit for bit: every
-// setting, then every particle, each on its own line.
+// setting, the pace when it has one, then every particle, each on its own line.
 std::string ScenarioText(const Scenario& scenario);
 
 // Writes the text to `path` through a new file beside it that then replaces it, so that a

@@ -85,6 +85,8 @@ constexpr WPARAM VK_RIGHT = 39;
 constexpr WPARAM VK_DOWN = 40;
 constexpr WPARAM VK_DELETE = 46;
 constexpr WPARAM VK_F1 = 112;
+constexpr WPARAM VK_OEM_PLUS = 0xBB;  // the key of "=" and "+"
+constexpr WPARAM VK_OEM_MINUS = 0xBD; // the key of "-" and "_"
 
 constexpr WORD LOWORD(std::uintptr_t value) {
     return static_cast<WORD>(value & 0xFFFF);

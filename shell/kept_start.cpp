@@ -1,6 +1,7 @@
 #include "shell/kept_start.h"
 
 #include "display/sprite_catalogue.h"
+#include "integrator/frame_pacing.h"
 #include "model/particle_list.h"
 #include "model/scenario_settings.h"
 #include "model/simulation_settings.h"
@@ -19,6 +20,7 @@ unsigned long long recordsWhenKept = 0;
 Scenario PlacedScenario() {
     Scenario scenario;
     scenario.settings = CurrentScenarioSettings();
+    scenario.pace = FrameRateLimit();
     // The list is newest first; a scenario is in placing order.
     ForEachPlacedRecord(SimulationSettings.PlacedCount, [&](int, const ParticleRecord* record) {
         scenario.particles.push_back({static_cast<double>(record->placedX),

@@ -5,6 +5,7 @@
 #include "display/placement_undo.h"
 #include "display/simulation_view.h"
 #include "display/sprite_catalogue.h"
+#include "integrator/frame_pacing.h"
 #include "platform/gdi.h"
 #include "platform/keyboard_state.h"
 #include "platform/message_loop.h"
@@ -68,6 +69,24 @@ void Shutdown() {
     PostQuitMessage(0);
 }
 
+// The playback keys: Space suspends a running simulation or resumes a suspended one (without a
+// thread it does nothing), "+" (or "=") and "-" step the speed. 0 for any other key.
+int PlaybackKeyCommand(WPARAM key) {
+    switch (key) {
+    case VK_SPACE:
+        if (SimulationThreadHandle.load() == nullptr) {
+            return 0;
+        }
+        return RunState == RUN_STATE_SUSPENDED ? CMD_RESUME : CMD_SUSPEND;
+    case VK_OEM_PLUS:
+        return CMD_SPEED_FASTER;
+    case VK_OEM_MINUS:
+        return CMD_SPEED_SLOWER;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -88,6 +107,14 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         // the keys that take a placement back.
         if (wParam == VK_HOME) {
             HandleMenuCommand(window, CMD_FIT_ALL);
+            return 0;
+        }
+        if (int command = PlaybackKeyCommand(wParam); command != 0) {
+            HandleMenuCommand(window, command);
+            UpdateReadout();
+            return 0;
+        }
+        if (wParam == VK_SPACE) {
             return 0;
         }
         // F steps through the follow modes (F alone: Ctrl+F and Alt+F are left to others).
@@ -121,6 +148,7 @@ BOOL StartAstrelon(HINSTANCE instance, int showCommand) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(MENU_MAIN));
+    SetFrameRateLimit(WATCHABLE_FRAME_RATE);
     ShowPlaybackSpeed(menu);
     ShowFollowMode(menu);
     ShowMergeOnContact(menu);

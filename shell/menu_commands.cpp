@@ -108,9 +108,11 @@ void HandleMenuCommand(HWND mainWindow, int command) {
         SavePictureCommand(mainWindow);
         break;
     case CMD_SPEED_FASTEST:
-    case CMD_SPEED_1000:
-    case CMD_SPEED_100:
-    case CMD_SPEED_25:
+    case CMD_SPEED_1024:
+    case CMD_SPEED_128:
+    case CMD_SPEED_32:
+    case CMD_SPEED_FASTER:
+    case CMD_SPEED_SLOWER:
         ChoosePlaybackSpeed(mainWindow, command);
         break;
     case CMD_FIT_ALL:

@@ -6,6 +6,7 @@
 #include "display/view_notices.h"
 #include "display/view_state.h"
 #include "display/view_zoom.h"
+#include "integrator/frame_pacing.h"
 #include "integrator/run_energy.h"
 #include "integrator/run_hooks.h"
 #include "model/simulation_settings.h"
@@ -103,6 +104,7 @@ ReadoutFacts GatherFacts() {
     facts.placed = SimulationSettings.PlacedCount;
     facts.target = SimulationSettings.ParticleTarget;
     facts.duration = SimulationSettings.Duration;
+    facts.framesPerSecond = FrameRateLimit();
     facts.phase = PhaseOf(thread, facts);
     GatherRun(facts);
     GatherDrag(facts);

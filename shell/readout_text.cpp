@@ -19,12 +19,12 @@ std::string PhaseText(const ReadoutFacts& f) {
     switch (f.phase) {
     case ReadoutPhase::Placing: {
         std::string text = "Place " + std::to_string(f.placed) + " of " + std::to_string(f.target);
-        return f.suspended ? text + " (suspended)" : text;
+        return f.suspended ? text + " (paused)" : text;
     }
     case ReadoutPhase::Running:
         return "Running";
     case ReadoutPhase::Suspended:
-        return "Suspended";
+        return "Paused";
     case ReadoutPhase::Finished:
         return "Finished: Terminate, then Create for a new run";
     default:
@@ -57,6 +57,11 @@ std::string TimeText(const ReadoutFacts& f) {
         text += " (" + Format("%.2f", 100.0 * f.time / f.duration) + "%)";
     }
     return text;
+}
+
+// Frames per second, the unit the Simulation menu's speeds are in.
+std::string PaceText(const ReadoutFacts& f) {
+    return f.framesPerSecond > 0 ? std::to_string(f.framesPerSecond) + " fps" : "fastest";
 }
 
 } // namespace
@@ -99,16 +104,17 @@ std::string ComposeReadout(const ReadoutFacts& f,
     if (f.hasEnergy && f.initialEnergy != 0.0) {
         double error =
             std::fabs((f.energy - f.mergeChange) - f.initialEnergy) / std::fabs(f.initialEnergy);
-        segments.push_back({"dE/E " + Format("%.1e", error), 3, ""});
+        segments.push_back({"dE/E " + Format("%.1e", error), 4, ""});
         if (error > ENERGY_WARNING_ERROR) {
             segments.push_back({ENERGY_WARNING_TEXT, 1, ENERGY_WARNING_SHORT_TEXT});
         }
     }
     if (f.merges > 0) {
-        segments.push_back({"merges " + std::to_string(f.merges), 4, ""});
+        segments.push_back({"merges " + std::to_string(f.merges), 5, ""});
     }
+    segments.push_back({PaceText(f), 3, ""});
     if (f.showPriority) {
-        segments.push_back({"priority: " + PriorityName(f.priority), 5, ""});
+        segments.push_back({"priority: " + PriorityName(f.priority), 6, ""});
     }
     if (f.dragging) {
         segments.push_back({"Speed " + Format("%.1f", f.dragSpeed), 0, ""});
@@ -124,7 +130,7 @@ std::string ComposeReadout(const ReadoutFacts& f,
         }
         return text;
     };
-    for (int dropped = 6; dropped >= 2; --dropped) {
+    for (int dropped = 7; dropped >= 2; --dropped) {
         std::string text = compose(dropped, false);
         if (!fits || fits(text)) {
             return text;

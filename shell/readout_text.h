@@ -35,13 +35,15 @@ struct ReadoutFacts {
     bool dragging = false; // a vector drag is in progress
     double dragSpeed = 0.0;
     PlacementRefusal refusal = PlacementRefusal::None; // shown instead of the phase
+    int framesPerSecond = 0; // the playback speed; 0 or less: as fast as possible
 };
 
 // The segments joined by " | ": the state (or a refusal), the time, the energy error (the
-// integration's: what merges changed left out), the merges, a warning with its remedies when
-// that error is above ENERGY_WARNING_ERROR, the priority, the drag speed. While `fits` refuses
-// the line, the priority, then the merges, then the energy error, then the time are left out,
-// then the warning takes its short form, then it goes too; the state and the drag speed stay.
+// integration's: what merges changed left out), a warning with its remedies when that error is
+// above ENERGY_WARNING_ERROR, the merges, the playback speed, the priority, the drag speed. While
+// `fits` refuses the line, the priority, then the merges, then the energy error, then the speed,
+// then the time are left out, then the warning takes its short form, then it goes too; the state
+// and the drag speed stay.
 // The energy error above which the readout warns that the run went wrong.
 constexpr double ENERGY_WARNING_ERROR = 0.01;
 // The warning's words, and the few it keeps on a line too short for them.

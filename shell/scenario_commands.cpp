@@ -3,6 +3,7 @@
 #include "display/display_windows.h"
 #include "display/simulation_view.h"
 #include "display/view_picture.h"
+#include "integrator/frame_pacing.h"
 #include "model/regular_scenario_file.h"
 #include "model/scenario_file.h"
 #include "model/scenario_settings.h"
@@ -11,6 +12,8 @@
 #include "platform/threads.h"
 #include "shell/file_choice.h"
 #include "shell/kept_start.h"
+#include "shell/playback_speed.h"
+#include "shell/shell_windows.h"
 #include "shell/thread_control.h"
 
 #include <vector>
@@ -112,6 +115,9 @@ bool OpenScenarioFile(HWND owner, const std::string& path) {
     if (!MakeRoomForTheScenario(scenario)) {
         ShowError(owner, OPEN_SCENARIO_CAPTION, NO_THREAD_FOR_SCENARIO_TEXT);
         return false;
+    }
+    if (scenario.pace >= 0) {
+        ChooseFrameRate(ShellWindows.mainWindow, scenario.pace);
     }
     // The file is what comes next, also when it places nothing.
     ForgetRunStart();

@@ -156,6 +156,8 @@ if [ "$mode" = hidpi ]; then
     exit 0
 fi
 
+# As fast as possible (the program starts paced): the checks below wait for the run's drawing.
+menu s f
 # A fiftieth of the default time step between frames, so that the particles stay in the view
 # until after Resume rather than for a fraction of a second: on a fast machine a tenth lets them
 # all leave the view (or settle into one tight pair that draws over its own trail) before then.

@@ -11,6 +11,7 @@
 #include "platform/window_api.h"
 #include "shell/main_window.h"
 #include "shell/readout.h"
+#include "shell/shell_windows.h"
 #include "tests/support/platform_session.h"
 
 #include <gtest/gtest.h>
@@ -105,15 +106,19 @@ TEST_F(FeaturesEndToEnd, ReadoutUndoZoomAndPlaybackSpeedUnderX) {
     Xdotool("click 5");
     EXPECT_TRUE(PumpMessagesUntil([] { return SimulationSettings.ViewZoom.exponent == 0; }));
 
-    // "Simulation" "25 Frames per Second", then the rest of the particles: the run is paced.
-    Menu('s', '2');
-    EXPECT_EQ(FrameRateLimit(), 25);
+    // "Simulation" "32 Frames per Second", then the rest of the particles: the run is paced.
+    Menu('s', '3');
+    EXPECT_EQ(FrameRateLimit(), 32);
     for (int k = 0; k < 8; ++k) {
         ClickInView(250 + 40 * k, 200 + 15 * k);
     }
     ASSERT_TRUE(ReadoutShows("Running")) << ReadoutText();
     int paced = FramesWithin(1000);
-    EXPECT_LT(paced, 40);
+    EXPECT_LT(paced, 48);
+    // The pace stays in the readout of a window at its first size; a wider one has room for the
+    // energy error too.
+    EXPECT_TRUE(ReadoutShows(" | 32 fps")) << ReadoutText();
+    MoveWindow(ShellWindows.mainWindow, 0, 0, 1000, 600, TRUE);
     EXPECT_TRUE(ReadoutShows("dE/E")) << ReadoutText();
     EXPECT_NE(ReadoutText().find("t "), std::string::npos) << ReadoutText();
 
@@ -121,7 +126,7 @@ TEST_F(FeaturesEndToEnd, ReadoutUndoZoomAndPlaybackSpeedUnderX) {
     EXPECT_EQ(FrameRateLimit(), FRAME_RATE_UNLIMITED);
     int fast = FramesWithin(1000);
     EXPECT_GT(fast, 4 * paced);
-    std::printf("frames in a second: %d at 25 per second, %d as fast as possible\n", paced, fast);
+    std::printf("frames in a second: %d at 32 per second, %d as fast as possible\n", paced, fast);
 
     Menu('s', 't'); // Terminate
     EXPECT_TRUE(ReadoutShows("Terminated: Create for a new run")) << ReadoutText();

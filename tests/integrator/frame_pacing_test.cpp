@@ -109,9 +109,10 @@ TEST_F(FramePacing, PacedRunComputesTheSameBitsAsAnUnpacedOne) {
     RunResult unpaced = RunAndRecord();
     ASSERT_GT(unpaced.frames.size(), 20u);
 
-    // Paced from the start, and the speed changed on the way, as the menu may change it.
+    // Paced from the start, and the speed changed on the way, as the menu and its Faster and
+    // Slower steps may change it: points of the scale, a pace a scenario may give, and none.
     plan.speedChanges = 4;
-    int changes[4][2] = {{0, 100}, {5, 1000}, {10, 25}, {12, FRAME_RATE_UNLIMITED}};
+    int changes[4][2] = {{0, 100}, {5, 1024}, {10, 32}, {12, FRAME_RATE_UNLIMITED}};
     for (int k = 0; k < 4; ++k) {
         plan.speedFrom[k][0] = changes[k][0];
         plan.speedFrom[k][1] = changes[k][1];
@@ -119,8 +120,9 @@ TEST_F(FramePacing, PacedRunComputesTheSameBitsAsAnUnpacedOne) {
     Clock::time_point start = Clock::now();
     RunResult paced = RunAndRecord();
     // A speed chosen during frame k applies from the wait before frame k + 1; frame 1 anchors
-    // the schedule. It was paced: frames 2 to 5 at 10 ms, 6 to 10 at 1 ms, 11 and 12 at 40 ms.
-    EXPECT_GE(Clock::now() - start, 4 * 10ms + 5 * 1ms + 2 * 40ms);
+    // the schedule. It was paced: frames 2 to 5 at 10 ms, 6 to 10 at 1/1024 s, 11 and 12 at
+    // 1/32 s.
+    EXPECT_GE(Clock::now() - start, 4 * 10ms + 5 * 976us + 2 * 31ms);
     EXPECT_EQ(paced.frames, unpaced.frames);
     EXPECT_EQ(paced.final, unpaced.final);
     EXPECT_EQ(paced.cycles, unpaced.cycles);

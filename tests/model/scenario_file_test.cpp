@@ -291,6 +291,31 @@ TEST(ScenarioFile, TextOfAScenarioReadsBackToTheSameValues) {
     EXPECT_NE(text.find(" Bitmap5\n"), std::string::npos) << text;
 }
 
+// A playback speed in frames per second, 0 for as fast as possible; the last line wins, a file
+// without one has none, and Save writes it back.
+TEST(ScenarioFile, APaceLineGivesThePlaybackSpeed) {
+    const std::string particle = "particle 1 2 3 4 5\n";
+    EXPECT_EQ(Parsed(particle).pace, -1);
+    EXPECT_EQ(Parsed("pace 128\n" + particle).pace, 128);
+    EXPECT_EQ(Parsed("pace 0\n" + particle + "pace 4096\n").pace, 4096);
+    EXPECT_EQ(Parsed("pace 0\n" + particle).pace, 0);
+    for (int pace : {-1, 0, 1000000}) {
+        Scenario scenario = Parsed(particle);
+        scenario.pace = pace;
+        EXPECT_EQ(Parsed(ScenarioText(scenario)).pace, pace);
+    }
+    for (const char* line :
+         {"pace", "pace 12 13", "pace -1", "pace 2.5", "pace 1000001", "pace fast"}) {
+        Scenario scenario;
+        std::string error;
+        EXPECT_FALSE(ParseScenario(std::string(line) + "\n" + particle, "test", scenario, error))
+            << line;
+        EXPECT_EQ(error, "test:1: 'pace' takes a whole number of frames per second from 0 (as "
+                         "fast as possible) to 1000000")
+            << line;
+    }
+}
+
 // A write replaces the file only once the new one is complete; a failure names the file and
 // leaves the old one as it was.
 TEST(ScenarioFile, WritingReplacesTheFileOrLeavesIt) {

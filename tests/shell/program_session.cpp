@@ -1,5 +1,7 @@
 #include "tests/shell/program_session.h"
 
+#include "integrator/frame_pacing.h"
+
 #include "display/display_windows.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -67,6 +69,8 @@ LRESULT CountingDrawModeProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcA(drawModeBoxProc, window, message, wParam, lParam);
 }
 
+int frameRateAtStart = -1;
+
 } // namespace
 
 void StartProgramSession() {
@@ -85,6 +89,12 @@ void StartProgramSession() {
     drawModeBoxProc = reinterpret_cast<WNDPROC>(SetWindowLongA(
         ToolbarState.DrawModeBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CountingDrawModeProc)));
     PumpPendingMessages();
+    frameRateAtStart = FrameRateLimit();
+    ChooseMenuCommand(CMD_SPEED_FASTEST);
+}
+
+int FrameRateAtProgramStart() {
+    return frameRateAtStart;
 }
 
 void EndProgramSession() {

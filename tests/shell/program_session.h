@@ -12,7 +12,10 @@
 // Starts the platform and the program, once per process: the windows, the first simulation thread
 // waiting for particles, the display's run hooks and the toolbar's readers, as the program wires
 // them. The main window is 200 x 120, small enough for the toolkit to paint on this thread only.
+// The session then chooses As Fast as Possible, so that runs take no longer than they compute.
 void StartProgramSession();
+// The playback speed the program started at, before the session chose its own.
+int FrameRateAtProgramStart();
 // Terminate, then the program's own end: the main window destroyed, which stops the simulation
 // thread and releases the sprite catalogue.
 void EndProgramSession();

@@ -4,6 +4,7 @@
 // place right of the boxes. The texts' number formats are checked on their own at the end.
 #include "display/display_windows.h"
 #include "display/zoom_commands.h"
+#include "integrator/frame_pacing.h"
 #include "model/identifiers.h"
 #include "model/particle_list.h"
 #include "platform/controls.h"
@@ -41,7 +42,8 @@ bool ReadoutBecomes(const std::string& pattern, int milliseconds = 5000) {
 }
 
 // "t 1.234 (0.00%) | dE/E 1.2e-07" as a pattern.
-const std::string RUN_FIGURES = R"( \| t \d+\.\d{3} \(\d+\.\d{2}%\) \| dE/E \d\.\de[-+]\d\d)";
+const std::string RUN_FIGURES =
+    R"( \| t \d+\.\d{3} \(\d+\.\d{2}%\) \| dE/E \d\.\de[-+]\d\d \| fastest)";
 
 // target, then the six other Setup values at their defaults but Duration.
 bool SetupRun(const std::string& target, const std::string& duration = "100000") {
@@ -61,31 +63,31 @@ void StartWideProgramSession() {
 TEST(Readout, FollowsPlacingTheRunAndTerminate) {
     StartWideProgramSession();
     ASSERT_TRUE(SetupRun("3"));
-    EXPECT_EQ(Readout(), "Place 0 of 3");
+    EXPECT_EQ(Readout(), "Place 0 of 3 | fastest");
     PlaceInView(30, 40);
-    EXPECT_EQ(Readout(), "Place 1 of 3");
+    EXPECT_EQ(Readout(), "Place 1 of 3 | fastest");
 
     // A vector drag of (3, 4) pixels at the speed scale of 10.
     ChoosePlacementMode(1);
     HWND view = SimulationViewHandle;
     SimulateMouseInput(view, WM_LBUTTONDOWN, 60, 40, MK_LBUTTON);
     PumpPendingMessages();
-    EXPECT_EQ(Readout(), "Place 2 of 3 | Speed 0.0");
+    EXPECT_EQ(Readout(), "Place 2 of 3 | fastest | Speed 0.0");
     SimulateMouseInput(view, WM_MOUSEMOVE, 63, 44, MK_LBUTTON);
     PumpPendingMessages();
-    EXPECT_EQ(Readout(), "Place 2 of 3 | Speed 50.0");
+    EXPECT_EQ(Readout(), "Place 2 of 3 | fastest | Speed 50.0");
     SimulateMouseInput(view, WM_LBUTTONUP, 63, 44, 0);
     PumpPendingMessages();
-    EXPECT_EQ(Readout(), "Place 2 of 3");
+    EXPECT_EQ(Readout(), "Place 2 of 3 | fastest");
     ChoosePlacementMode(0);
 
     ChooseMenuCommand(CMD_SUSPEND);
-    EXPECT_EQ(Readout(), "Place 2 of 3 (suspended)");
+    EXPECT_EQ(Readout(), "Place 2 of 3 (paused) | fastest");
     ChooseMenuCommand(CMD_RESUME);
     ChooseMenuCommand(CMD_INCREASE_PRIORITY);
-    EXPECT_EQ(Readout(), "Place 2 of 3 | priority: normal");
+    EXPECT_EQ(Readout(), "Place 2 of 3 | fastest | priority: normal");
     ChooseMenuCommand(CMD_DECREASE_PRIORITY);
-    EXPECT_EQ(Readout(), "Place 2 of 3");
+    EXPECT_EQ(Readout(), "Place 2 of 3 | fastest");
 
     PlaceInView(90, 80);
     EXPECT_TRUE(ReadoutBecomes("Running" + RUN_FIGURES)) << Readout();
@@ -94,15 +96,18 @@ TEST(Readout, FollowsPlacingTheRunAndTerminate) {
         Readout(), std::regex("All 3 particles are placed: the run is under way" + RUN_FIGURES)))
         << Readout();
     ChooseMenuCommand(CMD_SUSPEND); // the next change: the refusal gives way
-    EXPECT_TRUE(std::regex_match(Readout(), std::regex("Suspended" + RUN_FIGURES))) << Readout();
+    EXPECT_TRUE(std::regex_match(Readout(), std::regex("Paused" + RUN_FIGURES))) << Readout();
     ChooseMenuCommand(CMD_RESUME);
 
     ChooseMenuCommand(CMD_TERMINATE);
-    EXPECT_EQ(Readout(), "Terminated: Create for a new run");
+    EXPECT_EQ(Readout(), "Terminated: Create for a new run | fastest");
     PlaceInView(30, 40);
-    EXPECT_EQ(Readout(), "No simulation thread: Create one first");
+    EXPECT_EQ(Readout(), "No simulation thread: Create one first | fastest");
     ChooseMenuCommand(CMD_CREATE);
-    EXPECT_EQ(Readout(), "Place 0 of 3");
+    EXPECT_EQ(Readout(), "Place 0 of 3 | fastest");
+    ChooseMenuCommand(CMD_SPEED_32); // a paced run names its pace
+    EXPECT_EQ(Readout(), "Place 0 of 3 | 32 fps");
+    ChooseMenuCommand(CMD_SPEED_FASTEST);
     EndProgramSession();
 }
 
@@ -118,7 +123,7 @@ TEST(Readout, DragSpeedUnderZoomIsTheReleasesSpeed) {
     SimulateMouseInput(view, WM_LBUTTONDOWN, 60, 40, MK_LBUTTON);
     SimulateMouseInput(view, WM_MOUSEMOVE, 90, 80, MK_LBUTTON);
     PumpPendingMessages();
-    EXPECT_EQ(Readout(), "Place 1 of 3 | Speed 250.0"); // (30, 40) / 2 x 10
+    EXPECT_EQ(Readout(), "Place 1 of 3 | fastest | Speed 250.0"); // (30, 40) / 2 x 10
     SimulateMouseInput(view, WM_LBUTTONUP, 90, 80, 0);
     PumpPendingMessages();
     EXPECT_EQ(std::hypot(ParticleListHead->vx, ParticleListHead->vy), 250.0);
@@ -197,13 +202,15 @@ TEST(ReadoutText, NumberFormatsAndWhatIsLeftOut) {
     running.hasEnergy = true;
     running.initialEnergy = -2.0;
     running.energy = -2.00000064;
-    EXPECT_EQ(ComposeReadout(running), "Running | t 12.345 (0.01%) | dE/E 3.2e-07");
+    running.framesPerSecond = 64;
+    EXPECT_EQ(ComposeReadout(running), "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | 64 fps");
 
     ReadoutFacts noShare = running;
     noShare.duration = 0.0;      // no share of a Duration that is not positive
     noShare.initialEnergy = 0.0; // nor an error relative to nothing
     noShare.time = 2.5e9;
-    EXPECT_EQ(ComposeReadout(noShare), "Running | t 2.5e+09");
+    noShare.framesPerSecond = FRAME_RATE_UNLIMITED;
+    EXPECT_EQ(ComposeReadout(noShare), "Running | t 2.5e+09 | fastest");
 
     ReadoutFacts priorities = running;
     priorities.hasFrame = priorities.hasEnergy = false;
@@ -212,18 +219,19 @@ TEST(ReadoutText, NumberFormatsAndWhatIsLeftOut) {
         {-2, "lowest"}, {0, "normal"}, {1, "above normal"}, {2, "highest"}, {7, "7"}};
     for (const auto& [level, name] : levels) {
         priorities.priority = level;
-        EXPECT_EQ(ComposeReadout(priorities), std::string("Running | priority: ") + name);
+        EXPECT_EQ(ComposeReadout(priorities), std::string("Running | 64 fps | priority: ") + name);
     }
 
-    // A line too long gives up the priority, then the energy error, then the time; the state
-    // and the drag speed stay.
+    // A line too long gives up the priority, then the energy error, then the speed, then the
+    // time; the state and the drag speed stay.
     ReadoutFacts everything = running;
     everything.showPriority = true;
     everything.dragging = true;
     everything.dragSpeed = 5.0;
     const std::pair<size_t, const char*> limits[] = {
-        {1000, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | priority: normal | Speed 5.0"},
-        {60, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | Speed 5.0"},
+        {1000, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | 64 fps | priority: normal | Speed 5.0"},
+        {70, "Running | t 12.345 (0.01%) | dE/E 3.2e-07 | 64 fps | Speed 5.0"},
+        {54, "Running | t 12.345 (0.01%) | 64 fps | Speed 5.0"},
         {45, "Running | t 12.345 (0.01%) | Speed 5.0"},
         {20, "Running | Speed 5.0"},
         {3, "Running | Speed 5.0"},

@@ -7,6 +7,7 @@
 #include "display/frame_drawing.h"
 #include "display/sprite_catalogue.h"
 #include "integrator/display_snapshot.h"
+#include "integrator/frame_pacing.h"
 #include "model/particle_list.h"
 #include "model/scenario_file.h"
 #include "model/simulation_settings.h"
@@ -130,6 +131,7 @@ TEST_F(ScenarioCommands, OpenReplacesTheSetupValuesAndPlacesTheParticlesInTheFil
                                           "set OutputInterval 0.002\n"
                                           "set ParticleTarget 99\n" // the count wins
                                           "set MassScale 7\n"
+                                          "pace 2048\n"
                                           "particle 20 30 1.5 -2 1e6 Cyan\n"
                                           "particle 60 40 0 0 2e6\n"
                                           "particle 90 50 -0.25 3 inf Bitmap3\n");
@@ -145,6 +147,8 @@ TEST_F(ScenarioCommands, OpenReplacesTheSetupValuesAndPlacesTheParticlesInTheFil
     EXPECT_EQ(SimulationSettings.Duration, 100000.0);
     EXPECT_EQ(SimulationSettings.SpeedScale, 10.0);
     EXPECT_EQ(SimulationSettings.ParticleTarget, 3);
+    EXPECT_EQ(FrameRateLimit(), 2048); // the file's pace, for the run and those after it
+    ChooseMenuCommand(CMD_SPEED_FASTEST);
     std::vector<PlacedParticle> placed = PlacedParticles();
     ASSERT_EQ(placed.size(), 3u);
     EXPECT_EQ(placed[0].x, 20);
@@ -319,7 +323,9 @@ TEST_F(ScenarioCommands, ASavedRunReplaysInTheBatchRunnerToTheSameBits) {
     ASSERT_NE(SimulationSettings.SnapshotValid, 0);
 
     std::string path = directory + "/replay.scn";
+    ChooseMenuCommand(CMD_SPEED_128); // saved with the file
     ASSERT_TRUE(SaveScenarioFile(ProgramMainWindow(), path));
+    ChooseMenuCommand(CMD_SPEED_FASTEST);
     Scenario saved;
     std::string error;
     ASSERT_TRUE(ReadScenario(path, saved, error)) << error;
@@ -328,6 +334,7 @@ TEST_F(ScenarioCommands, ASavedRunReplaysInTheBatchRunnerToTheSameBits) {
     EXPECT_EQ(saved.particles[0].vx, 5 * 7.0);
     EXPECT_EQ(saved.particles[2].mass, 2000000 * 100.0);
     EXPECT_NE(saved.particles[0].sprite, saved.particles[1].sprite);
+    EXPECT_EQ(saved.pace, 128);
 
     std::vector<double> batch = BatchEndPositions(path);
     ASSERT_EQ(batch.size(), 9u);

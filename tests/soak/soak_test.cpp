@@ -131,12 +131,12 @@ std::string CommandName(int command) {
         return "Create";
     case CMD_SPEED_FASTEST:
         return "As Fast as Possible";
-    case CMD_SPEED_1000:
-        return "1000 frames/s";
-    case CMD_SPEED_100:
-        return "100 frames/s";
-    case CMD_SPEED_25:
-        return "25 frames/s";
+    case CMD_SPEED_1024:
+        return "1024 frames/s";
+    case CMD_SPEED_128:
+        return "128 frames/s";
+    case CMD_SPEED_32:
+        return "32 frames/s";
     case CMD_FIT_ALL:
         return "Fit All";
     case CMD_OPEN_SCENARIO:
@@ -267,8 +267,8 @@ class StepChooser {
             static const int commands[] = {
                 CMD_SUSPEND,           CMD_RESUME,     CMD_INCREASE_PRIORITY,
                 CMD_DECREASE_PRIORITY, CMD_TERMINATE,  CMD_CREATE,
-                CMD_SPEED_FASTEST,     CMD_SPEED_1000, CMD_SPEED_100,
-                CMD_SPEED_25,          CMD_FIT_ALL};
+                CMD_SPEED_FASTEST,     CMD_SPEED_1024, CMD_SPEED_128,
+                CMD_SPEED_32,          CMD_FIT_ALL};
             static const int commandWeights[] = {4, 5, 3, 3, 4, 7, 2, 1, 1, 1, 2};
             std::discrete_distribution<int> which(std::begin(commandWeights),
                                                   std::end(commandWeights));
