@@ -253,17 +253,18 @@ TEST(ReadoutText, MergesAndTheWarningOfARunThatWentWrong) {
     run.hasEnergy = true;
     run.initialEnergy = -2.0;
     const std::string warning = std::string(" | ") + ENERGY_WARNING_TEXT;
+    const std::string pace = " | fastest";
     struct Case {
         double energy, mergeChange;
         int merges;
         std::string line;
     };
     const Case cases[] = {
-        {-2.00000064, 0.0, 0, "Running | dE/E 3.2e-07"},
-        {-1.99, 0.0, 0, "Running | dE/E 5.0e-03"},
-        {-1.9, 0.0, 0, "Running | dE/E 5.0e-02" + warning},
-        {3.00000064, 5.0, 8, "Running | dE/E 3.2e-07 | merges 8"},
-        {3.0, 0.0, 8, "Running | dE/E 2.5e+00" + warning + " | merges 8"},
+        {-2.00000064, 0.0, 0, "Running | dE/E 3.2e-07" + pace},
+        {-1.99, 0.0, 0, "Running | dE/E 5.0e-03" + pace},
+        {-1.9, 0.0, 0, "Running | dE/E 5.0e-02" + warning + pace},
+        {3.00000064, 5.0, 8, "Running | dE/E 3.2e-07 | merges 8" + pace},
+        {3.0, 0.0, 8, "Running | dE/E 2.5e+00" + warning + " | merges 8" + pace},
     };
     for (const Case& c : cases) {
         run.energy = c.energy;
@@ -272,7 +273,8 @@ TEST(ReadoutText, MergesAndTheWarningOfARunThatWentWrong) {
         EXPECT_EQ(ComposeReadout(run), c.line);
     }
     const std::pair<size_t, std::string> limits[] = {
-        {90, "Running | dE/E 2.5e+00" + warning},
+        {100, "Running | dE/E 2.5e+00" + warning + pace},
+        {90, "Running" + warning + pace},
         {70, "Running" + warning},
         {45, std::string("Running | ") + ENERGY_WARNING_SHORT_TEXT},
         {10, "Running"},
