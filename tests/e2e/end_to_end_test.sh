@@ -17,46 +17,16 @@ output=$3
 mode=${4:-plain}
 scenario=$5
 mkdir -p "$output"
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-app_pid=
+TEST_NAME=end-to-end
+source "$(dirname "$0")/x_session.sh"
 
-fail() {
-    echo "end-to-end: FAILED: $*" >&2
-    [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+require_tools Xvfb xdotool xwd
+[ "$mode" = openbox ] && require_tools openbox
 
-tools="Xvfb xdotool xwd"
-[ "$mode" = openbox ] && tools="$tools openbox"
-for tool in $tools; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (the set-up step installs it)"
-done
-
-# A display of our own: Xvfb picks a free number and writes it to the descriptor.
 screen=1024x768x24
 [ "$mode" = hidpi ] && screen=2048x1536x24
 # No reset when the last client leaves: the program is started again right after File Exit.
-Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
-# A Wayland socket that no compositor serves: the program falls back to X11.
-export WAYLAND_DISPLAY="$work/no-compositor"
+start_xvfb "$screen" -noreset
 if [ "$mode" = openbox ]; then
     openbox >"$work/openbox.log" 2>&1 &
     wm_pid=$!

@@ -10,37 +10,10 @@ set -u
 program=$1
 pixels=$2
 pace=${3:-start}
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-
-fail() {
-    echo "watchable pace: FAILED: $*" >&2
-    [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xwd; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (the set-up step installs it)"
-done
-
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
-export WAYLAND_DISPLAY="$work/no-compositor"
+TEST_NAME="watchable pace"
+source "$(dirname "$0")/x_session.sh"
+require_tools Xvfb xdotool xwd
+start_xvfb 1024x768x24
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
